@@ -80,9 +80,10 @@ void PstItem::CopyItemTo(Item& target) const {
     if (!written)
         throw Failure(pst::Status::NotAvailable,
                       "An item can only be copied into a new item of a PST file being created.");
-    written->Receive([&](pst::messaging::NameMapWriter& names) {
-        return pst::messaging::readMessageContent(message_, *SourceNames(message_.node().database()),
-                                                  names);
+    written->Receive([message = message_, names = SourceNames(message_.node().database())](
+                         pst::messaging::StoreWriter& writer, bool whole) {
+        return whole ? pst::messaging::readMessageContent(message, *names, writer.names())
+                     : pst::messaging::readMessageForCopy(message, *names, writer);
     });
 }
 

@@ -105,8 +105,11 @@ void WrittenItem::ItemFlagB(bool value) { SetFlag(pst::messaging::kMessageFlagUn
 
 void WrittenItem::SetFlag(std::int32_t bit, bool on) {
     RequireUnsaved("Changing its flags");
-    auto flags = static_cast<std::uint32_t>(Integer(tag::kMessageFlags).value_or(0));
-    flags = on ? (flags | static_cast<std::uint32_t>(bit)) : (flags & ~static_cast<std::uint32_t>(bit));
+    const auto before = static_cast<std::uint32_t>(Integer(tag::kMessageFlags).value_or(0));
+    const auto flags = on ? (before | static_cast<std::uint32_t>(bit)) : (before & ~static_cast<std::uint32_t>(bit));
+    if (flags == before && content_.properties.count(tag::kMessageFlags)) return;
+    // A message copied as it is stored keeps its properties as they are: this one changes.
+    if (content_.stored) Guarded([&] { content_ = read_(*OpenWriter(writer_), true); });
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(flags >> (8 * i)));
     content_.properties[tag::kMessageFlags] = {pst::ltp::kPtInt32, std::move(bytes)};
@@ -122,17 +125,20 @@ void WrittenItem::CopyItemTo(Item&) const {
                   "An item of a store being written cannot be copied until the store is closed.");
 }
 
-void WrittenItem::Receive(const std::function<MessageContent(pst::messaging::NameMapWriter&)>& read) {
+void WrittenItem::Receive(Reader read) {
     RequireUnsaved("Copying into it");
-    Guarded([&] { content_ = read(OpenWriter(writer_)->names()); });
+    Guarded([&] { content_ = read(*OpenWriter(writer_), false); });
+    read_ = std::move(read);
 }
 
 void WrittenItem::SaveItem() {
     RequireUnsaved("Saving it again");
     Guarded([&] { OpenWriter(writer_)->addMessage(folder_, content_); });
     saved_ = true;
+    read_ = nullptr;
     content_.recipients.clear();
     content_.attachments.clear();
+    content_.stored.reset();
 }
 
 }  // namespace store

@@ -46,9 +46,11 @@ public:
     void CopyItemTo(Item& target) const override;
     void SaveItem() override;
 
-    // Replaces the whole message with what `read` gives; named properties get ids from the
-    // target store's map, which `read` is handed.
-    void Receive(const std::function<pst::messaging::MessageContent(pst::messaging::NameMapWriter&)>& read);
+    // Replaces the whole message with what `read` gives for the store being written: the message
+    // as it is stored when the store can take it so (`whole` false), or read whole with its named
+    // properties given the store's ids. A stored message whose flags change is read again whole.
+    using Reader = std::function<pst::messaging::MessageContent(pst::messaging::StoreWriter&, bool whole)>;
+    void Receive(Reader read);
 
 private:
     std::optional<std::string> Text(pst::ltp::PropId id) const;
@@ -59,6 +61,7 @@ private:
     WriterPtr writer_;
     pst::ndb::Nid folder_;
     pst::messaging::MessageContent content_;
+    Reader read_;  // while a stored message may still have to be read whole
     bool saved_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "pst/ltp/tc_builder.h"
 #include "pst/messaging/property_tags.h"
+#include "pst/messaging/store_tables.h"
 
 namespace pst::messaging {
 namespace {
@@ -71,7 +72,27 @@ private:
     NameMapWriter& target_;
 };
 
+// What an item is known by besides its contents table row.
+bool isSummary(ltp::PropId id) {
+    return id == tag::kSenderName || id == tag::kSenderEmailAddress || id == tag::kSenderSmtpAddress ||
+           id == tag::kCreationTime || isContentsColumn(id);
+}
+
 }  // namespace
+
+MessageContent readMessageForCopy(const Message& source, const NameToIdMap& sourceNames,
+                                  StoreWriter& target) {
+    if (!target.takesStoredMessagesFrom(*source.node().database(), sourceNames))
+        return readMessageContent(source, sourceNames, target.names());
+    MessageContent content;
+    const auto& pc = source.properties();
+    for (const auto id : pc.propertyIds()) {
+        if (!isSummary(id)) continue;
+        if (auto value = pc.get(id)) content.properties[id] = std::move(*value);
+    }
+    content.stored = source.node();
+    return content;
+}
 
 MessageContent readMessageContent(const Message& source, const NameToIdMap& sourceNames,
                                   NameMapWriter& targetNames) {

@@ -8,10 +8,17 @@
 #include "pst/messaging/message_content.h"
 #include "pst/messaging/name_map_writer.h"
 #include "pst/messaging/name_to_id_map.h"
+#include "pst/messaging/store_writer.h"
 
 namespace pst::messaging {
 
 MessageContent readMessageContent(const Message& source, const NameToIdMap& sourceNames,
                                   NameMapWriter& targetNames);
+
+// The same message for `target`, taken as it is stored when the target can take it so: then only
+// the properties its contents table row and the item's summary need are read, and the rest is
+// copied block for block when it is saved. Otherwise the whole message, as above.
+MessageContent readMessageForCopy(const Message& source, const NameToIdMap& sourceNames,
+                                  StoreWriter& target);
 
 }  // namespace pst::messaging

@@ -2,12 +2,16 @@
 // A whole message held in memory on its way into a store being written: its properties,
 // recipients and attachments, each attachment with its properties and, for an embedded message,
 // that message again. Named properties already carry the ids of the store it is written to.
+// A message copied as it is stored names its source node instead; its properties then hold only
+// what its folder's contents table and the item's own getters read.
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pst/ltp/property_value.h"
+#include "pst/ndb/node_database.h"
 
 namespace pst::messaging {
 
@@ -24,6 +28,7 @@ struct MessageContent {
     PropertyMap properties;
     std::vector<PropertyMap> recipients;
     std::vector<AttachmentContent> attachments;
+    std::optional<ndb::Node> stored;
 };
 
 }  // namespace pst::messaging

@@ -27,12 +27,17 @@ void putU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 }  // namespace
 
 ltp::PropId NameMapWriter::idOf(const NamedProperty& property, std::size_t duplicate) {
+    onlySeeded_ = false;
     if (property.number) {
         if (auto it = byNumber_.find({property.guid, *property.number, duplicate}); it != byNumber_.end())
             return it->second;
     } else if (auto it = byName_.find({property.guid, property.name, duplicate}); it != byName_.end()) {
         return it->second;
     }
+    return add(property, duplicate);
+}
+
+ltp::PropId NameMapWriter::add(const NamedProperty& property, std::size_t duplicate) {
     if (entries_.size() >= kMaxNamed)
         throw Error(Status::TooLarge, "The new store has no room for more named properties");
     const auto id = static_cast<ltp::PropId>(kFirstNamedId + entries_.size());
@@ -42,6 +47,56 @@ ltp::PropId NameMapWriter::idOf(const NamedProperty& property, std::size_t dupli
     else
         byName_[{property.guid, property.name, duplicate}] = id;
     return id;
+}
+
+// How many ids already name the property: the duplicate index of the next one.
+std::size_t NameMapWriter::duplicatesOf(const NamedProperty& property) const {
+    std::size_t count = 0;
+    if (property.number)
+        while (byNumber_.count({property.guid, *property.number, count})) ++count;
+    else
+        while (byName_.count({property.guid, property.name, count})) ++count;
+    return count;
+}
+
+void NameMapWriter::seed(const NamedProperty& property) {
+    idOf(property);
+    onlySeeded_ = true;
+}
+
+bool NameMapWriter::alignWith(const NameToIdMap& source) {
+    if (const auto known = alignedWith_.find(source.serial()); known != alignedWith_.end()) return known->second;
+    // The source's properties by id, when its ids run from 0x8000 without a gap.
+    const auto& entries = source.entries();
+    std::vector<const NamedProperty*> byId(entries.size(), nullptr);
+    bool dense = !entries.empty();
+    for (const auto& [id, property] : entries) {
+        const std::size_t at = id >= kFirstNamedId ? std::size_t{id} - kFirstNamedId : byId.size();
+        if (at >= byId.size() || byId[at]) {
+            dense = false;
+            break;
+        }
+        byId[at] = &property;
+    }
+    const bool aligned = dense && adopt(byId);
+    alignedWith_[source.serial()] = aligned;
+    return aligned;
+}
+
+// Becomes a copy of the source map while nothing but the seed is in use, then checks that the
+// source's ids name the same properties here.
+bool NameMapWriter::adopt(const std::vector<const NamedProperty*>& byId) {
+    if (onlySeeded_) {
+        entries_.clear();
+        byNumber_.clear();
+        byName_.clear();
+        for (const auto* property : byId) add(*property, duplicatesOf(*property));
+        onlySeeded_ = false;
+    }
+    if (entries_.size() < byId.size()) return false;
+    for (std::size_t i = 0; i < byId.size(); ++i)
+        if (!(entries_[i] == *byId[i])) return false;
+    return true;
 }
 
 std::optional<NamedProperty> NameMapWriter::lookup(ltp::PropId id) const {

@@ -21,6 +21,12 @@ public:
     // 1 for the second, ...) keeps each of them apart so that none of their values is lost.
     // Throws pst::Error(TooLarge) when all 0x7FFF ids are taken.
     ltp::PropId idOf(const NamedProperty& property, std::size_t duplicate = 0);
+    // The entry a map holds before any message brings one (readers refuse an empty map).
+    void seed(const NamedProperty& property);
+    // Whether every id of `source` names the same property here, so that its messages can keep
+    // their ids. While no id has been asked for beyond the seed, the map first becomes a copy
+    // of `source` (when its ids run from 0x8000 without a gap). The answer is remembered per map.
+    bool alignWith(const NameToIdMap& source);
     std::optional<NamedProperty> lookup(ltp::PropId id) const;
     std::size_t size() const { return entries_.size(); }
 
@@ -28,10 +34,15 @@ public:
 
 private:
     std::uint16_t guidIndex(const Guid& guid, std::vector<Guid>& guids) const;
+    ltp::PropId add(const NamedProperty& property, std::size_t duplicate);
+    bool adopt(const std::vector<const NamedProperty*>& byId);
+    std::size_t duplicatesOf(const NamedProperty& property) const;
 
     std::vector<NamedProperty> entries_;  // entry i is id 0x8000 + i
     std::map<std::tuple<Guid, std::uint32_t, std::size_t>, ltp::PropId> byNumber_;
     std::map<std::tuple<Guid, std::string, std::size_t>, ltp::PropId> byName_;
+    bool onlySeeded_ = false;
+    std::map<std::uint64_t, bool> alignedWith_;  // by source map serial
 };
 
 }  // namespace pst::messaging

@@ -1,6 +1,7 @@
 #include "pst/messaging/name_to_id_map.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "pst/error.h"
 #include "pst/ltp/property_context.h"
@@ -67,6 +68,8 @@ std::string stringAt(std::uint32_t offset, const std::vector<std::uint8_t>& stri
 }  // namespace
 
 NameToIdMap::NameToIdMap(const ndb::NodeDatabase& db) {
+    static std::atomic<std::uint64_t> maps{0};
+    serial_ = ++maps;
     const auto node = db.findNode(ndb::kNidNameToIdMap);
     if (!node) return;
     const ltp::PropertyContext pc(*node);

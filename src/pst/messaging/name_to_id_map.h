@@ -35,8 +35,11 @@ public:
     std::optional<NamedProperty> lookup(ltp::PropId id) const;
     std::optional<ltp::PropId> find(const NamedProperty& property) const;
     const std::vector<std::pair<ltp::PropId, NamedProperty>>& entries() const { return entries_; }
+    // Distinct for every map read, so that a writer can remember what it learned of one.
+    std::uint64_t serial() const { return serial_; }
 
 private:
+    std::uint64_t serial_;
     std::vector<std::pair<ltp::PropId, NamedProperty>> entries_;  // in the map's own order
 };
 

@@ -1,5 +1,7 @@
 #include "pst/messaging/store_tables.h"
 
+#include <algorithm>
+
 #include "pst/ltp/pc_builder.h"
 #include "pst/messaging/message_writer.h"
 #include "pst/messaging/property_tags.h"
@@ -107,6 +109,11 @@ PropertyMap contentsRowOf(const PropertyMap& message) {
         if (value.type == column.type) row.emplace(column.id, std::move(value));
     }
     return row;
+}
+
+bool isContentsColumn(ltp::PropId id) {
+    return std::any_of(kContentsColumns.begin(), kContentsColumns.end(),
+                       [id](const ltp::TableColumnSpec& column) { return column.id == id; });
 }
 
 std::vector<std::pair<ndb::Nid, ndb::NodeContent>> fixedNodes(bool unicode) {

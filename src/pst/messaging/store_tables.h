@@ -23,6 +23,7 @@ PropertyMap hierarchyRowOf(const std::string& name, const std::string& container
 // A message's row in its folder's contents table: those of its properties the table has
 // columns for (8-bit strings as PT_UNICODE).
 PropertyMap contentsRowOf(const PropertyMap& message);
+bool isContentsColumn(ltp::PropId id);
 
 std::vector<std::pair<ndb::Nid, ndb::NodeContent>> fixedNodes(bool unicode);
 

@@ -61,7 +61,7 @@ StoreWriter::StoreWriter(const std::filesystem::path& path, const NewStoreOption
     addKeptFolder(kDeletedItems, kTopFolder, "Deleted Items", "IPF.Note");
     // Readers refuse a name-to-id map without entries, so every store starts with one:
     // PidLidReminderDelta of PSETID_Common, which Outlook's own items carry.
-    names_.idOf({kPsetidCommon, 0x8501, {}});
+    names_.seed({kPsetidCommon, 0x8501, {}});
     // Folders added later take NIDs past the ones every store has.
     while (ndb::nidIndex(file_.allocateNid(NidType::NormalFolder)) < ndb::nidIndex(kDeletedItems)) {
     }
@@ -139,15 +139,36 @@ std::uint64_t StoreWriter::closingReserve() const {
     return 256 * 1024 + folders_.size() * 16 * 1024 + rows * 512 + names_.size() * 128;
 }
 
-Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
-    FolderRecord& target = record(folder);
-    auto node = buildMessageNode(message, unicode());
-    const std::uint64_t limit = options_.maxFileSize ? options_.maxFileSize : file_.format().maxFileSize();
-    if (file_.size() + roomFor(node) + closingReserve() > limit)
+bool StoreWriter::takesStoredMessagesFrom(const ndb::NodeDatabase& source, const NameToIdMap& names) {
+    return source.unicode() == unicode() && names_.alignWith(names);
+}
+
+std::uint64_t StoreWriter::sizeLimit() const {
+    return options_.maxFileSize ? options_.maxFileSize : file_.format().maxFileSize();
+}
+
+void StoreWriter::requireRoom(std::uint64_t bytes) const {
+    if (file_.size() + bytes + closingReserve() > sizeLimit())
         throw Error(Status::TooLarge, "The item does not fit in " + file_.path().string() +
                                           ": the file would pass the largest size its format allows");
+}
+
+ndb::NodeRefs StoreWriter::writeMessage(const MessageContent& message) {
+    if (message.stored) {
+        // Measuring a stored message walks its subnodes once more: only worth it under a limit.
+        if (sizeLimit() != UINT64_MAX) requireRoom(ndb::FileWriter::copiedFootprint(*message.stored));
+        return file_.copyNode(*message.stored);
+    }
+    const auto node = buildMessageNode(message, unicode());
+    requireRoom(roomFor(node));
+    return file_.writeNode(node);
+}
+
+Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
+    FolderRecord& target = record(folder);
+    const auto refs = writeMessage(message);
     const Nid nid = file_.allocateNid(NidType::NormalMessage);
-    file_.putNode(nid, file_.writeNode(node), folder);
+    file_.putNode(nid, refs, folder);
     const auto row = contentsRowOf(message.properties);
     target.messages.push_back({nid, isRead(row), rows_.append(row)});
     return nid;

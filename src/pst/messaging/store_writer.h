@@ -62,6 +62,9 @@ public:
 
     // Messages: written at once, listed in their folder's contents table at close.
     NameMapWriter& names() { return names_; }
+    // Whether messages of `source` (with its map `names`) can be taken as they are stored: the
+    // same format, and every named property id of the source naming the same property here.
+    bool takesStoredMessagesFrom(const ndb::NodeDatabase& source, const NameToIdMap& names);
     ndb::Nid addMessage(ndb::Nid folder, const MessageContent& message);
     std::size_t messageCount(ndb::Nid folder) const;
     // The contents table row of a folder's message (position from 0).
@@ -92,6 +95,9 @@ private:
     void writeFolder(ndb::Nid nid, const FolderRecord& folder);
     static std::size_t unreadCount(const FolderRecord& folder);
     static std::uint64_t roomFor(const ndb::NodeContent& node);
+    std::uint64_t sizeLimit() const;
+    void requireRoom(std::uint64_t bytes) const;
+    ndb::NodeRefs writeMessage(const MessageContent& message);
     std::uint64_t closingReserve() const;
     void writeMessageStore();
     void writeFixedNodes();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unordered_set>
 
 #include "pst/error.h"
+#include "pst/ndb/block.h"
 #include "pst/ndb/block_writer.h"
 #include "pst/ndb/btree_builder.h"
 #include "pst/ndb/density_list_writer.h"
@@ -21,6 +23,12 @@ constexpr std::size_t kLeafPagesPerBatch = 64;
 // NID indexes below this are left to the well-known nodes of a store.
 constexpr Nid kFirstFreeNidIndex = 0x400;
 constexpr Nid kMaxNidIndex = (Nid{1} << 27) - 1;
+// A subnode tree named twice in one node would be copied twice at every level below; in a damaged
+// file that makes a loop, or work that doubles with each level.
+void visitSubnodeTree(const Node& node, std::unordered_set<Bid>& seen) {
+    if (node.subnodeBid() != 0 && !seen.insert(bidKey(node.subnodeBid())).second)
+        throw Error(Status::Corrupt, "The subnode tree of node " + std::to_string(node.nid()) + " is named twice");
+}
 
 std::uint64_t limitOf(const WriteFormat& format, const FileWriterOptions& options) {
     const std::uint64_t own = format.maxFileSize();
@@ -237,6 +245,59 @@ NodeRefs FileWriter::writeNode(const NodeContent& content) {
     }
     refs.subnodeBid = writeSubnodeTree(std::move(entries));
     return refs;
+}
+
+NodeRefs FileWriter::copyNode(const Node& source) {
+    std::unordered_set<Bid> seen;
+    return copyNode(source, seen);
+}
+
+NodeRefs FileWriter::copyNode(const Node& source, std::unordered_set<Bid>& seen) {
+    requireOpen();
+    const NodeDatabase& db = *source.database();
+    if (db.unicode() != format_.unicode)
+        throw Error(Status::InvalidArgument, "Blocks are copied as stored only between files of one format");
+    visitSubnodeTree(source, seen);
+    const auto crypt = static_cast<CryptMethod>(db.cryptMethod());
+    std::vector<Bid> leaves;
+    std::vector<std::uint64_t> sizes;
+    for (const Bid bid : source.dataBlockIds()) {
+        const auto stored = db.readRawBlock(bid);
+        sizes.push_back(stored.size());
+        leaves.push_back(copyStoredBlock(stored, crypt, bid));
+    }
+    NodeRefs refs;
+    if (leaves.empty()) refs.dataBid = writeBlock({});
+    else if (leaves.size() == 1) refs.dataBid = leaves.front();
+    else refs.dataBid = writeDataTree(leaves, source.size(), sizes);
+
+    std::vector<SubnodeEntry> entries;
+    for (const Node& sub : source.subnodes()) {
+        const NodeRefs child = copyNode(sub, seen);
+        entries.push_back({sub.nid(), child.dataBid, child.subnodeBid});
+    }
+    refs.subnodeBid = writeSubnodeTree(std::move(entries));
+    return refs;
+}
+
+// An upper bound: each data block with its trailer and padding, and for the internal blocks
+// eight bytes an entry plus a block's header and trailer.
+std::uint64_t FileWriter::copiedFootprint(const Node& source) {
+    std::unordered_set<Bid> seen;
+    return copiedFootprint(source, seen);
+}
+
+std::uint64_t FileWriter::copiedFootprint(const Node& source, std::unordered_set<Bid>& seen) {
+    visitSubnodeTree(source, seen);
+    const bool unicode = source.database()->unicode();
+    const std::uint64_t perBlock = blockTrailerSize(unicode) + 63;
+    const std::uint64_t leaves = source.blockCount();
+    std::uint64_t bytes = source.size() + leaves * perBlock;
+    if (leaves > 1) bytes += 2 * (8 * leaves + 2 * kBlockAlignment);
+    const auto subnodes = source.subnodes();
+    if (!subnodes.empty()) bytes += 2 * (24 * subnodes.size() + 2 * kBlockAlignment);
+    for (const Node& sub : subnodes) bytes += copiedFootprint(sub, seen);
+    return bytes;
 }
 
 void FileWriter::putNode(Nid nid, Bid dataBid, Bid subnodeBid, Nid parentNid) {

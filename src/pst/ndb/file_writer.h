@@ -13,11 +13,13 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "pst/ndb/btree_builder.h"
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/file_space.h"
+#include "pst/ndb/node_database.h"
 #include "pst/ndb/node_content.h"
 #include "pst/ndb/output_file.h"
 #include "pst/ndb/types.h"
@@ -64,6 +66,13 @@ public:
     Bid writeSubnodeTree(std::vector<SubnodeEntry> entries);
     // A node's data and, recursively, its subnodes.
     NodeRefs writeNode(const NodeContent& content);
+    // A node of another file of the same format, taken as it is stored: its data blocks copied
+    // unchanged (re-encoded only when the files encode differently), its XBLOCK and SLBLOCK
+    // trees laid anew over the new BIDs, its subnodes likewise. Throws pst::Error(Corrupt) when
+    // one subnode tree is named twice (a loop in a damaged file).
+    NodeRefs copyNode(const Node& source);
+    // At least the bytes copyNode(source) takes in a file of the source's format.
+    static std::uint64_t copiedFootprint(const Node& source);
 
     // The NBT: adds or replaces a node (parent 0 for none). Keeps allocateNid() from handing
     // out this NID again.
@@ -84,6 +93,8 @@ private:
     Bid newBid(bool internal);
     Bid storeBlock(std::vector<std::uint8_t> stored, Bid bid);
     Bid writeInternalBlock(const std::vector<std::uint8_t>& body);
+    NodeRefs copyNode(const Node& source, std::unordered_set<Bid>& seen);
+    static std::uint64_t copiedFootprint(const Node& source, std::unordered_set<Bid>& seen);
     Bid writeDataTree(const std::vector<Bid>& leaves, std::uint64_t total,
                       const std::vector<std::uint64_t>& sizes);
     std::uint64_t closingRoom(std::size_t pendingBlocks, std::size_t nodes) const;

@@ -91,6 +91,15 @@ std::vector<Nid> Node::subnodeIds() const {
     return ids;
 }
 
+std::vector<Node> Node::subnodes() const {
+    std::vector<SubnodeEntry> entries;
+    if (subnodeBid_ != 0) db_->collectSubnodes(subnodeBid_, entries);
+    std::vector<Node> nodes;
+    nodes.reserve(entries.size());
+    for (const auto& e : entries) nodes.push_back(db_->makeNode(e.nid, 0, e.dataBid, e.subnodeBid));
+    return nodes;
+}
+
 // ---- Opening ----------------------------------------------------------------------------------
 
 NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& header)

@@ -38,6 +38,7 @@ public:
     std::vector<std::uint8_t> read() const;  // all data, concatenated (bounded by size())
     std::optional<Node> subnode(Nid nid) const;  // from the SLBLOCK/SIBLOCK tree; nullopt if absent
     std::vector<Nid> subnodeIds() const;
+    std::vector<Node> subnodes() const;  // every subnode, in NID order
 
 private:
     friend class NodeDatabase;
