@@ -24,7 +24,7 @@ std::span<const std::uint8_t> checkBlock(std::span<const std::uint8_t> stored, b
     const std::uint8_t* t = stored.data() + stored.size() - blockTrailerSize(unicode);
     const std::uint16_t size = util::le16(t);
     const std::uint16_t signature = util::le16(t + 2);
-    const std::uint32_t crc = unicode ? util::le32(t + 4) : util::le32(t + 8);
+    const std::uint32_t crc = trailerCrc(stored, unicode);
     const std::uint64_t bid = unicode ? util::le64(t + 8) : util::le32(t + 4);
     if (size != entry.size) damaged(entry, "has another size than the block B-tree says");
     if (bidKey(bid) != bidKey(entry.bid)) damaged(entry, "names another block (" + hex(bid) + ")");
@@ -34,14 +34,23 @@ std::span<const std::uint8_t> checkBlock(std::span<const std::uint8_t> stored, b
     return data;
 }
 
+std::uint32_t trailerCrc(std::span<const std::uint8_t> stored, bool unicode) {
+    const std::uint8_t* t = stored.data() + stored.size() - blockTrailerSize(unicode);
+    return unicode ? util::le32(t + 4) : util::le32(t + 8);
+}
+
 void writeBlockTrailer(std::span<std::uint8_t> stored, bool unicode, const BlockEntry& entry) {
+    writeBlockTrailer(stored, unicode, entry, crc32(stored.first(entry.size)));
+}
+
+void writeBlockTrailer(std::span<std::uint8_t> stored, bool unicode, const BlockEntry& entry,
+                       std::uint32_t crc) {
     std::uint8_t* t = stored.data() + stored.size() - blockTrailerSize(unicode);
     auto put = [](std::uint8_t* p, std::uint64_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
     };
     put(t, entry.size, 2);
     put(t + 2, blockSignature(entry.offset, entry.bid), 2);
-    const std::uint32_t crc = crc32(stored.first(entry.size));
     if (unicode) {
         put(t + 4, crc, 4);
         put(t + 8, entry.bid, 8);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "pst/ndb/types.h"
 
@@ -28,5 +29,18 @@ std::span<const std::uint8_t> checkBlock(std::span<const std::uint8_t> stored, b
 
 // Writes the trailer of a block whose data is already in `stored`: for writers and tests.
 void writeBlockTrailer(std::span<std::uint8_t> stored, bool unicode, const BlockEntry& entry);
+// The same with the CRC of the data already known (a block copied unchanged keeps its CRC).
+void writeBlockTrailer(std::span<std::uint8_t> stored, bool unicode, const BlockEntry& entry,
+                       std::uint32_t crc);
+
+// A block's bytes as a file stores them (still encoded, without padding or trailer) and the CRC
+// its trailer holds for them.
+struct StoredBlock {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t crc = 0;
+};
+
+// The CRC in the trailer of a block read as `stored`.
+std::uint32_t trailerCrc(std::span<const std::uint8_t> stored, bool unicode);
 
 }  // namespace pst::ndb

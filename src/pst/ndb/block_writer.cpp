@@ -5,15 +5,6 @@
 
 namespace pst::ndb {
 
-std::vector<std::uint8_t> buildBlock(const WriteFormat& format, std::span<const std::uint8_t> stored,
-                                     Bid bid, std::uint64_t ib) {
-    std::vector<std::uint8_t> out(blockFootprint(format, stored.size()), 0);
-    std::copy(stored.begin(), stored.end(), out.begin());
-    writeBlockTrailer(out, format.unicode,
-                      BlockEntry{bid, ib, static_cast<std::uint16_t>(stored.size()), 0});
-    return out;
-}
-
 std::vector<std::uint8_t> buildXBlock(const WriteFormat& format, std::uint8_t level,
                                       std::uint32_t totalSize, std::span<const Bid> children) {
     std::vector<std::uint8_t> out(8 + children.size() * format.idSize(), 0);

@@ -1,6 +1,6 @@
 #pragma once
-// How blocks look on disk: the bytes as stored, zero padding to a multiple of 64, then the block
-// trailer (size, signature, CRC of the stored bytes, BID). And the bodies of the internal blocks
+// How much room a block takes on disk: the bytes as stored, zero padding to a multiple of 64, then
+// the block trailer (size, signature, CRC of the stored bytes, BID). And the bodies of the internal blocks
 // that make data trees (XBLOCK, XXBLOCK) and subnode trees (SLBLOCK, SIBLOCK).
 
 #include <cstdint>
@@ -11,10 +11,6 @@
 #include "pst/ndb/write_format.h"
 
 namespace pst::ndb {
-
-// The block exactly as written at file offset `ib`. `stored` is already encoded.
-std::vector<std::uint8_t> buildBlock(const WriteFormat& format, std::span<const std::uint8_t> stored,
-                                     Bid bid, std::uint64_t ib);
 
 // Bytes a block of `size` stored bytes takes in the file, trailer and padding included.
 inline std::size_t blockFootprint(const WriteFormat& format, std::size_t size) {

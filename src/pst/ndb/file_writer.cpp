@@ -9,6 +9,7 @@
 #include "pst/ndb/block.h"
 #include "pst/ndb/block_writer.h"
 #include "pst/ndb/btree_builder.h"
+#include "pst/ndb/crc.h"
 #include "pst/ndb/density_list_writer.h"
 #include "pst/ndb/header_writer.h"
 
@@ -93,11 +94,19 @@ std::uint64_t FileWriter::closingRoom(std::size_t pendingBlocks, std::size_t nod
 }
 
 Bid FileWriter::storeBlock(std::vector<std::uint8_t> stored, Bid bid) {
-    const std::size_t footprint = blockFootprint(format_, stored.size());
+    const std::uint32_t crc = crc32(stored);
+    return storeBlock(std::move(stored), bid, crc);
+}
+
+Bid FileWriter::storeBlock(std::vector<std::uint8_t> stored, Bid bid, std::uint32_t crc) {
+    const auto size = static_cast<std::uint16_t>(stored.size());
+    const std::size_t footprint = blockFootprint(format_, size);
     const std::uint64_t ib =
         space_.allocate(footprint, kBlockAlignment, closingRoom(pendingBlocks_.size() + 1, nodes_.size()));
-    file_.write(ib, buildBlock(format_, stored, bid, ib));
-    pendingBlocks_.push_back({bid, ib, static_cast<std::uint16_t>(stored.size()), kBlockRefCount});
+    stored.resize(footprint);  // zero padding, then the trailer
+    writeBlockTrailer(stored, format_.unicode, BlockEntry{bid, ib, size, 0}, crc);
+    file_.write(ib, stored);
+    pendingBlocks_.push_back({bid, ib, size, kBlockRefCount});
     // Leaf pages go out in batches, so that the alignment they need costs little.
     if (pendingBlocks_.size() >= kLeafPagesPerBatch * btreePageCapacity(format_, format_.btBlockEntrySize())) {
         writePendingBlockEntries();
@@ -138,22 +147,20 @@ Bid FileWriter::writeBlock(std::span<const std::uint8_t> data) {
     return storeBlock(std::move(stored), bid);
 }
 
-Bid FileWriter::copyStoredBlock(std::span<const std::uint8_t> stored, CryptMethod sourceCrypt,
-                                Bid sourceBid) {
+Bid FileWriter::copyStoredBlock(StoredBlock stored, CryptMethod sourceCrypt, Bid sourceBid) {
     requireOpen();
-    if (stored.size() > format_.maxBlockData()) {
-        throw Error(Status::InvalidArgument, "A stored block of " + std::to_string(stored.size()) +
+    if (stored.bytes.size() > format_.maxBlockData()) {
+        throw Error(Status::InvalidArgument, "A stored block of " + std::to_string(stored.bytes.size()) +
                                                  " bytes does not fit in a block of this file");
     }
     const Bid bid = newBid(false);
-    std::vector<std::uint8_t> bytes(stored.begin(), stored.end());
-    // The cyclic encoding is keyed by the BID, which changes; the others can be kept as they are.
-    const bool keep = sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic;
-    if (!keep) {
-        decodeBlock(bytes, sourceCrypt, sourceBid);
-        encodeBlock(bytes, crypt_, bid);
-    }
-    return storeBlock(std::move(bytes), bid);
+    // The cyclic encoding is keyed by the BID, which changes; the others can be kept as they
+    // are, and so can their CRC.
+    if (sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic)
+        return storeBlock(std::move(stored.bytes), bid, stored.crc);
+    decodeBlock(stored.bytes, sourceCrypt, sourceBid);
+    encodeBlock(stored.bytes, crypt_, bid);
+    return storeBlock(std::move(stored.bytes), bid);
 }
 
 Bid FileWriter::writeInternalBlock(const std::vector<std::uint8_t>& body) {
@@ -262,9 +269,9 @@ NodeRefs FileWriter::copyNode(const Node& source, std::unordered_set<Bid>& seen)
     std::vector<Bid> leaves;
     std::vector<std::uint64_t> sizes;
     for (const Bid bid : source.dataBlockIds()) {
-        const auto stored = db.readRawBlock(bid);
-        sizes.push_back(stored.size());
-        leaves.push_back(copyStoredBlock(stored, crypt, bid));
+        auto stored = db.readRawBlock(bid);
+        sizes.push_back(stored.bytes.size());
+        leaves.push_back(copyStoredBlock(std::move(stored), crypt, bid));
     }
     NodeRefs refs;
     if (leaves.empty()) refs.dataBid = writeBlock({});

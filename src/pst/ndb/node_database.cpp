@@ -10,6 +10,7 @@
 #include "pst/ndb/file_reader.h"
 #include "pst/ndb/internal_blocks.h"
 #include "pst/ndb/page.h"
+#include "pst/ndb/read_ahead.h"
 #include "pst/util/little_endian.h"
 
 namespace pst::ndb {
@@ -19,7 +20,7 @@ namespace {
 using util::hex;
 
 constexpr std::size_t kBlockCacheBytes = 8u << 20;
-constexpr std::size_t kPageCacheBytes = 4u << 20;  // counted as the pages' size on disk
+constexpr std::size_t kPageCacheBytes = 8u << 20;  // counted as the pages' size on disk
 constexpr std::uint8_t kMaxTreeLevel = 8;       // far above what any store needs
 
 [[noreturn]] void damaged(const std::string& problem) {
@@ -104,6 +105,7 @@ std::vector<Node> Node::subnodes() const {
 
 NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& header)
     : file_(std::move(file)),
+      blockReads_(std::make_unique<ReadAhead>(*file_)),
       header_(header),
       blocks_(std::make_unique<BlockCache>(kBlockCacheBytes)),
       pages_(std::make_unique<LruCache<BTreePage>>(kPageCacheBytes)) {}
@@ -265,13 +267,14 @@ BlockEntry NodeDatabase::requireBlock(Bid bid) const {
     return *entry;
 }
 
-std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry) const {
+std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry, std::uint32_t* crc) const {
     if (entry.size > maxBlockData(unicode())) {
         damaged("block " + hex(entry.bid) + " at offset " + hex(entry.offset) + " is larger than a block can be");
     }
     std::vector<std::uint8_t> stored(blockStoredSize(entry.size, unicode()));
-    file_->read(entry.offset, stored);
+    blockReads_->read(entry.offset, stored);
     checkBlock(stored, unicode(), entry);
+    if (crc) *crc = trailerCrc(stored, unicode());
     stored.resize(entry.size);
     return stored;
 }
@@ -287,7 +290,11 @@ NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
 
 std::vector<std::uint8_t> NodeDatabase::readBlock(Bid bid) const { return *loadBlock(bid); }
 
-std::vector<std::uint8_t> NodeDatabase::readRawBlock(Bid bid) const { return readStored(requireBlock(bid)); }
+StoredBlock NodeDatabase::readRawBlock(Bid bid) const {
+    StoredBlock block;
+    block.bytes = readStored(requireBlock(bid), &block.crc);
+    return block;
+}
 
 // The data blocks of a node in order, and the node's size. Every listed block was named by a
 // block of the file, so the size checked against them never exceeds what the file could hold.

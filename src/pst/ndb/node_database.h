@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "pst/ndb/block.h"
 #include "pst/ndb/header.h"
 #include "pst/ndb/types.h"
 
@@ -54,6 +55,7 @@ private:
 };
 
 class FileReader;
+class ReadAhead;
 struct BTreePage;
 template <typename T>
 class LruCache;
@@ -82,7 +84,7 @@ public:
     // Block level, for readers that follow their own trees and for copying blocks unchanged.
     std::optional<BlockEntry> findBlock(Bid bid) const;  // the BBT entry of a block
     std::vector<std::uint8_t> readBlock(Bid bid) const;  // a block's data: decoded when a data block
-    std::vector<std::uint8_t> readRawBlock(Bid bid) const;  // as stored: still encoded, no trailer
+    StoredBlock readRawBlock(Bid bid) const;  // as stored: still encoded, no trailer
     void forEachBlock(const std::function<void(const BlockEntry&)>& visit) const;  // walks the BBT
 
     // Cache figures, for measuring.
@@ -100,13 +102,14 @@ private:
     std::optional<NodeEntry> findNodeEntry(Nid nid) const;
     BlockEntry requireBlock(Bid bid) const;
     SharedBytes loadBlock(Bid bid) const;  // checked; data blocks decoded
-    std::vector<std::uint8_t> readStored(const BlockEntry& entry) const;
+    std::vector<std::uint8_t> readStored(const BlockEntry& entry, std::uint32_t* crc = nullptr) const;
     Node makeNode(Nid nid, Nid parent, Bid dataBid, Bid subnodeBid) const;
     std::vector<Bid> dataLeaves(Bid bid, std::uint64_t& size) const;
     std::optional<SubnodeEntry> findSubnode(Bid subnodeBid, Nid nid) const;
     void collectSubnodes(Bid subnodeBid, std::vector<SubnodeEntry>& out) const;
 
     std::unique_ptr<FileReader> file_;
+    std::unique_ptr<ReadAhead> blockReads_;
     Header header_;
     std::unique_ptr<LruCache<std::vector<std::uint8_t>>> blocks_;
     std::unique_ptr<LruCache<BTreePage>> pages_;

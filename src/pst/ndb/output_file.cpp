@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +13,9 @@ namespace pst::ndb {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
-}
+// Buffers waiting for the thread: enough to keep it busy, few enough to bound memory.
+constexpr std::size_t kMaxQueued = 4;
+}  // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
     // O_EXCL makes "refuse an existing file" atomic: no check-then-create race can truncate one.
@@ -27,9 +28,11 @@ OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
         fail("create");
     }
     buffer_.reserve(kBufferSize);
+    writer_ = std::thread([this] { writeChunks(); });
 }
 
 OutputFile::~OutputFile() {
+    stopWriting();
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -37,15 +40,72 @@ void OutputFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes
     if (fd_ < 0) throw Error(Status::Io, "The file " + path_.string() + " is already closed");
     const bool continues = offset == bufferOffset_ + buffer_.size();
     if (!continues || buffer_.size() + bytes.size() > kBufferSize) {
-        flush();
+        handOver();
         bufferOffset_ = offset;
     }
-    if (bytes.size() >= kBufferSize) {
-        writeThrough(offset, bytes);
-        bufferOffset_ = offset + bytes.size();
-        return;
-    }
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+void OutputFile::handOver() {
+    std::unique_lock lock(mutex_);
+    if (!failure_.empty()) throw Error(Status::Io, failure_);
+    if (buffer_.empty()) return;
+    changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+    const std::uint64_t next = bufferOffset_ + buffer_.size();
+    queue_.push_back({bufferOffset_, std::move(buffer_)});
+    buffer_.clear();
+    if (!spare_.empty()) {
+        buffer_ = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    buffer_.reserve(kBufferSize);
+    bufferOffset_ = next;
+    changed_.notify_all();
+}
+
+void OutputFile::drain() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return (queue_.empty() && !busy_) || !failure_.empty(); });
+    if (!failure_.empty()) throw Error(Status::Io, failure_);
+}
+
+void OutputFile::throwIfFailed() {
+    std::lock_guard lock(mutex_);
+    if (!failure_.empty()) throw Error(Status::Io, failure_);
+}
+
+void OutputFile::writeChunks() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        Chunk chunk = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        std::string error;
+        try {
+            writeThrough(chunk.offset, chunk.bytes);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        lock.lock();
+        busy_ = false;
+        if (!error.empty() && failure_.empty()) failure_ = error;
+        chunk.bytes.clear();
+        spare_.push_back(std::move(chunk.bytes));
+        changed_.notify_all();
+    }
+}
+
+void OutputFile::stopWriting() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        changed_.notify_all();
+    }
+    writer_.join();
 }
 
 void OutputFile::resize(std::uint64_t size) {
@@ -54,10 +114,8 @@ void OutputFile::resize(std::uint64_t size) {
 }
 
 void OutputFile::flush() {
-    if (buffer_.empty()) return;
-    writeThrough(bufferOffset_, buffer_);
-    bufferOffset_ += buffer_.size();
-    buffer_.clear();
+    handOver();
+    drain();
 }
 
 void OutputFile::sync() {
@@ -68,6 +126,8 @@ void OutputFile::sync() {
 void OutputFile::close() {
     if (fd_ < 0) return;
     flush();
+    stopWriting();
+    throwIfFailed();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail("close");

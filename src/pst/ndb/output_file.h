@@ -1,11 +1,18 @@
 #pragma once
 // The file a new store is written to. It is created exclusively (an existing path is refused and
-// left untouched), written mostly sequentially through a buffer, and synced before the header
-// that makes it a valid store is written.
+// left untouched) and written mostly sequentially through a buffer. Full buffers are written by a
+// thread of their own, so that copying bytes into the OS overlaps with building the next ones;
+// a write that fails there fails every later call. The file is synced before the header that
+// makes it a valid store is written.
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <span>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace pst::ndb {
@@ -20,21 +27,41 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Writes bytes at an offset. Writes that continue the previous one are buffered.
+    // Writes bytes at an offset. Writes that continue the previous one are buffered. Each call
+    // below throws pst::Error(Io) when an earlier write could not be done.
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     void resize(std::uint64_t size);  // grows the file with zeros (sparse where the OS can)
-    void flush();
+    void flush();  // every byte written so far is with the OS when it returns
     void sync();   // flush, then ask the OS to put the bytes on disk
     void close();  // flush and close; further writes fail with Io
 
 private:
+    struct Chunk {
+        std::uint64_t offset = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    void handOver();  // queues the buffer for the writing thread
+    void drain();     // waits until the writing thread has written every queued chunk
+    void writeChunks();
     void writeThrough(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    void throwIfFailed();
+    void stopWriting();
     [[noreturn]] void fail(const char* action) const;
 
     std::filesystem::path path_;
     int fd_ = -1;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Chunk> queue_;
+    std::vector<std::vector<std::uint8_t>> spare_;  // written buffers, for reuse
+    bool busy_ = false;                             // the thread is writing a chunk
+    bool stopping_ = false;
+    std::string failure_;  // why a queued write failed; empty while none has
+    std::thread writer_;
 };
 
 }  // namespace pst::ndb
