@@ -225,41 +225,78 @@ void ExpectSameMessage(const Message& source, const pst::messaging::NameToIdMap&
     }
 }
 
-TEST_F(NewStore, ItemCopiesAreWholeAndKeepTheirFlagsAsSet) {
-    auto sourceSession = testing_samples::OpenSample("aspose-source.pst");
-    const auto sourceInbox = sourceSession->FindFolderByPath("\\\\Outlook\\Inbox");
-    auto session = Create(store::kCreateAnsi);
-    const auto inbox = session->StoreList()->MainStore()->TopFolder()->SubFolders()->AddFolder("Inbox", std::nullopt);
-    const auto items = sourceInbox->FolderItems();
+// Copies every item of a source folder into a new folder of the target, changing the flags of
+// the first copy.
+void CopyFolder(store::Session& source, const std::string& from, store::Session& target, const std::string& to) {
+    const auto items = source.FindFolderByPath(from)->FolderItems();
+    const auto folder = target.StoreList()->MainStore()->TopFolder()->SubFolders()->AddFolder(to, std::nullopt);
     for (std::uint32_t i = 1; i <= items->Count(); ++i) {
-        const auto copy = inbox->FolderItems()->NewItem(std::nullopt);
+        const auto copy = folder->FolderItems()->NewItem(std::nullopt);
         items->At(i)->CopyItemTo(*copy);
         EXPECT_EQ(copy->ItemSubject(), items->At(i)->ItemSubject());
         if (i == 1) {
             copy->ItemFlagA(!items->At(i)->ItemFlagA());
             copy->ItemFlagB(!items->At(i)->ItemFlagB());
+        } else {  // as the split does: the same flags written back
+            copy->ItemFlagA(items->At(i)->ItemFlagA());
+            copy->ItemFlagB(items->At(i)->ItemFlagB());
         }
         copy->SaveItem();
         EXPECT_THROW(copy->SaveItem(), store::StoreError);
     }
-    EXPECT_EQ(inbox->FolderItems()->Count(), items->Count());
-    EXPECT_EQ(inbox->FolderItems()->At(2)->ItemSubject(), items->At(2)->ItemSubject());
-    EXPECT_NE(inbox->FolderItems()->At(1)->ItemFlagA(), items->At(1)->ItemFlagA());
-    EXPECT_NE(inbox->FolderItems()->At(1)->ItemFlagB(), items->At(1)->ItemFlagB());
+    EXPECT_EQ(folder->FolderItems()->Count(), items->Count());
+    EXPECT_EQ(folder->FolderItems()->At(2)->ItemSubject(), items->At(2)->ItemSubject());
+    EXPECT_NE(folder->FolderItems()->At(1)->ItemFlagA(), items->At(1)->ItemFlagA());
+    EXPECT_NE(folder->FolderItems()->At(1)->ItemFlagB(), items->At(1)->ItemFlagB());
+}
+
+// Checks the copies CopyFolder made in the target's folder `to` against the source's folder.
+void ExpectSameFolder(const std::string& sample, const pst::messaging::Folder& source,
+                      const MessageStore& written, const pst::messaging::Folder& copies, bool asStored) {
+    SCOPED_TRACE(sample);
+    const auto sourceStore = MessageStore::open(testing_samples::SamplePath(sample));
+    const auto sourceIds = source.messageIds(), copyIds = copies.messageIds();
+    ASSERT_EQ(sourceIds.size(), copyIds.size());
+    const auto sourceNames = sourceStore.nameToIdMap(), copyNames = written.nameToIdMap();
+    for (std::size_t i = 1; i < sourceIds.size(); ++i) {  // the first one's flags were changed
+        const auto from = sourceStore.message(sourceIds[i]), to = written.message(copyIds[i]);
+        ExpectSameMessage(from, sourceNames, to, copyNames);
+        // Taken as stored, the message's blocks are the source's (both encoded alike).
+        const auto sameBlock = to.node().database()->readRawBlock(to.node().dataBlockIds()[0]).bytes ==
+                               from.node().database()->readRawBlock(from.node().dataBlockIds()[0]).bytes;
+        EXPECT_EQ(sameBlock, asStored);
+    }
+    const auto flags = written.message(copyIds[0]).integer(tag::kMessageFlags).value_or(0) ^
+                       sourceStore.message(sourceIds[0]).integer(tag::kMessageFlags).value_or(0);
+    EXPECT_EQ(flags, pst::messaging::kMessageFlagRead | pst::messaging::kMessageFlagUnsent);
+}
+
+class ItemCopies : public NewStore, public testing::WithParamInterface<int> {};
+
+// Whole copies in both formats, from two sources whose named properties have different ids. A
+// Unicode store takes the first source's messages as they are stored (it adopts that source's
+// name-to-id map); the second source's messages, and every message of an ANSI store, are read
+// whole and their named properties given the new store's ids. A flag change is kept either way.
+TEST_P(ItemCopies, AreWholeAndKeepTheirFlagsAsSet) {
+    const bool unicode = GetParam() == store::kCreateUnicode;
+    auto session = Create(GetParam());
+    CopyFolder(*testing_samples::OpenSample("aspose-source.pst"), "\\\\Outlook\\Inbox", *session, "Inbox");
+    CopyFolder(*testing_samples::OpenSample("aspose-PersonalStorageFile.pst"), "\\\\Personal folders\\myInbox",
+               *session, "Other");
     session->CloseSession();
 
     EXPECT_TRUE(pst::check::checkFile(path_).sound());
-    const auto source = MessageStore::open(testing_samples::SamplePath("aspose-source.pst"));
     const auto written = MessageStore::open(path_);
-    const auto sourceIds = source.folder(source.ipmSubtree().subfolderIds()[1]).messageIds();
-    const auto copyIds = written.folder(written.ipmSubtree().subfolderIds()[1]).messageIds();
-    ASSERT_EQ(sourceIds.size(), copyIds.size());
-    const auto sourceNames = source.nameToIdMap(), copyNames = written.nameToIdMap();
-    for (std::size_t i = 1; i < sourceIds.size(); ++i)  // the first one's flags were changed
-        ExpectSameMessage(source.message(sourceIds[i]), sourceNames, written.message(copyIds[i]), copyNames);
-    const auto flags = written.message(copyIds[0]).integer(tag::kMessageFlags).value_or(0) ^
-                       source.message(sourceIds[0]).integer(tag::kMessageFlags).value_or(0);
-    EXPECT_EQ(flags, pst::messaging::kMessageFlagRead | pst::messaging::kMessageFlagUnsent);
+    const auto folders = written.ipmSubtree().subfolderIds();
+    const auto aspose = MessageStore::open(testing_samples::SamplePath("aspose-source.pst"));
+    const auto other = MessageStore::open(testing_samples::SamplePath("aspose-PersonalStorageFile.pst"));
+    ExpectSameFolder("aspose-source.pst", aspose.folder(aspose.ipmSubtree().subfolderIds()[1]), written,
+                     written.folder(folders[1]), unicode);
+    ExpectSameFolder("aspose-PersonalStorageFile.pst", other.folder(other.ipmSubtree().subfolderIds()[1]), written,
+                     written.folder(folders[2]), false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, ItemCopies, testing::Values(store::kCreateUnicode, store::kCreateAnsi),
+                         [](const auto& format) { return format.param == store::kCreateUnicode ? "Unicode" : "Ansi"; });
 
 }  // namespace

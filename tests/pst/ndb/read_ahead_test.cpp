@@ -1,0 +1,75 @@
+#include "pst/ndb/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "pst/error.h"
+#include "sample_files.h"
+
+namespace pst::ndb {
+namespace {
+
+// A disk with one bad stretch; everything else reads as the sample does.
+class BadStretch : public FileReader {
+public:
+    BadStretch(const std::filesystem::path& path, std::uint64_t from, std::uint64_t to)
+        : inner_(path), from_(from), to_(to) {
+        size_ = inner_.size();
+    }
+    void read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        if (offset < to_ && offset + out.size() > from_) throw Error(Status::Io, "Input/output error");
+        inner_.read(offset, out);
+    }
+
+private:
+    FileReader inner_;
+    std::uint64_t from_, to_;
+};
+
+std::vector<std::uint8_t> readAt(auto& reader, std::uint64_t offset, std::size_t size) {
+    std::vector<std::uint8_t> out(size);
+    reader.read(offset, out);
+    return out;
+}
+
+// Reads forward, back within a stretch, far away, and past the end give what the file holds
+// (or its error), whichever of them the window serves.
+TEST(ReadAhead, GivesWhatTheFileHoldsWhereverTheReadsGo) {
+    const FileReader file(testing::samplePath("aspose-source.pst"));
+    ReadAhead ahead(file);
+    std::mt19937 random(7);
+    std::uint64_t at = 0x4400;
+    for (int i = 0; i < 2000; ++i) {
+        const std::size_t size = 64 * (1 + random() % 128);
+        switch (random() % 4) {
+            case 0: at = random() % (file.size() - size); break;     // far away
+            case 1: at = at >= 20000 ? at - random() % 20000 : at; break;  // back
+            default: at += random() % 4096; break;                   // forward
+        }
+        if (at + size > file.size()) at = file.size() - size;
+        ASSERT_EQ(readAt(ahead, at, size), readAt(file, at, size)) << at << " " << size;
+    }
+    EXPECT_THROW(readAt(ahead, file.size() - 10, 64), Error);
+}
+
+// The window reads past what was asked for; a bad stretch there does not fail a read that does
+// not touch it, and a read that does gets the disk's error.
+TEST(ReadAhead, ABadStretchAheadFailsOnlyTheReadsThatTouchIt) {
+    const auto path = testing::samplePath("aspose-source.pst");
+    const BadStretch disk(path, 0x9000, 0x9200);
+    const FileReader file(path);
+    ReadAhead ahead(disk);
+    EXPECT_EQ(readAt(ahead, 0x8000, 512), readAt(file, 0x8000, 512));
+    EXPECT_EQ(readAt(ahead, 0x8200, 512), readAt(file, 0x8200, 512));  // forward: a window
+    EXPECT_EQ(readAt(ahead, 0x8E00, 512), readAt(file, 0x8E00, 512));
+    try {
+        readAt(ahead, 0x9000, 512);
+        ADD_FAILURE() << "read through the bad stretch";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.status(), Status::Io);
+    }
+}
+
+}  // namespace
+}  // namespace pst::ndb
