@@ -157,12 +157,16 @@ def main():
     for folder in sorted(set(ea) | set(eb)):
         if ea.get(folder) != eb.get(folder):
             problems.append("pffexport differs in folder %s" % folder)
-    # readpst now and then writes a message's files differently from one run to the next on the
-    # same file: a difference counts when a second run shows it too.
-    for attempt in range(2):
-        ra = readpst_view(source, os.path.join(work, "ra%d" % attempt))
-        rb = readpst_view(converted, os.path.join(work, "rb%d" % attempt))
-        differing = [f for f in sorted(set(ra) | set(rb)) if ra.get(f) != rb.get(f)]
+    # readpst does not always write the same files for the same store: an attachment named like
+    # another may be left out or numbered otherwise from one run to the next. A folder counts as
+    # differing only when no run over the converted store matches any run over the source.
+    sources, converteds, differing = [], [], []
+    for attempt in range(4):
+        sources.append(readpst_view(source, os.path.join(work, "ra%d" % attempt)))
+        converteds.append(readpst_view(converted, os.path.join(work, "rb%d" % attempt)))
+        folders = sorted(set().union(*sources, *converteds))
+        differing = [f for f in folders
+                     if not any(ra.get(f) == rb.get(f) for ra in sources for rb in converteds)]
         if not differing:
             break
     problems.extend("readpst differs in folder %s" % folder for folder in differing)

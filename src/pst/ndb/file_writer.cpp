@@ -102,7 +102,7 @@ Bid FileWriter::storeBlock(std::vector<std::uint8_t> stored, Bid bid, std::uint3
     const auto size = static_cast<std::uint16_t>(stored.size());
     const std::size_t footprint = blockFootprint(format_, size);
     const std::uint64_t ib =
-        space_.allocate(footprint, kBlockAlignment, closingRoom(pendingBlocks_.size() + 1, nodes_.size()));
+        space_.allocate(footprint, kBlockAlignment, closingRoom(pendingBlocks_.size() + 1, nodes_.sizeBound()));
     stored.resize(footprint);  // zero padding, then the trailer
     writeBlockTrailer(stored, format_.unicode, BlockEntry{bid, ib, size, 0}, crc);
     file_.write(ib, stored);
@@ -309,15 +309,15 @@ std::uint64_t FileWriter::copiedFootprint(const Node& source, std::unordered_set
 
 void FileWriter::putNode(Nid nid, Bid dataBid, Bid subnodeBid, Nid parentNid) {
     requireOpen();
-    if (!nodes_.count(nid)) space_.requireRoom(closingRoom(pendingBlocks_.size(), nodes_.size() + 1));
-    nodes_[nid] = NodeEntry{nid, dataBid, subnodeBid, parentNid};
+    space_.requireRoom(closingRoom(pendingBlocks_.size(), nodes_.sizeBound() + 1));
+    nodes_.put(NodeEntry{nid, dataBid, subnodeBid, parentNid});
     auto& next = nextNidIndex_[nid & 0x1F];
     next = std::max(next, nidIndex(nid) + 1);
 }
 
 void FileWriter::removeNode(Nid nid) {
     requireOpen();
-    nodes_.erase(nid);
+    nodes_.remove(nid);
 }
 
 Nid FileWriter::allocateNid(NidType type) {
@@ -328,17 +328,30 @@ Nid FileWriter::allocateNid(NidType type) {
     return makeNid(type, next++);
 }
 
+// The NBT's leaf pages a batch at a time as the node table gives its entries, then its branches.
+Bref FileWriter::writeNodeBTree(const PageSink& sink) {
+    const std::size_t batch = kLeafPagesPerBatch * btreePageCapacity(format_, format_.btNodeEntrySize());
+    std::vector<NodeEntry> entries;
+    std::vector<BTreeChild> leafPages;
+    auto writeEntries = [&] {
+        const BTreeLeaves leaves{
+            entries.size(), format_.btNodeEntrySize(), [&](std::size_t i) { return std::uint64_t{entries[i].nid}; },
+            [&](std::size_t i, std::span<std::uint8_t> out) { putNodeEntry(format_, out, entries[i]); }};
+        const auto pages = writeLeafPages(format_, kPageNbt, leaves, sink);
+        leafPages.insert(leafPages.end(), pages.begin(), pages.end());
+        entries.clear();
+    };
+    nodes_.forEach([&](const NodeEntry& entry) {
+        entries.push_back(entry);
+        if (entries.size() == batch) writeEntries();
+    });
+    if (!entries.empty() || leafPages.empty()) writeEntries();
+    return writeBranchLevels(format_, kPageNbt, std::move(leafPages), sink);
+}
+
 void FileWriter::close() {
     requireOpen();
     const PageSink sink = pageSink();
-    std::vector<const NodeEntry*> nodes;
-    nodes.reserve(nodes_.size());
-    for (const auto& [nid, entry] : nodes_) nodes.push_back(&entry);
-    const BTreeLeaves nodeLeaves{
-        nodes.size(), format_.btNodeEntrySize(),
-        [&nodes](std::size_t i) { return std::uint64_t{nodes[i]->nid}; },
-        [this, &nodes](std::size_t i, std::span<std::uint8_t> out) { putNodeEntry(format_, out, *nodes[i]); }};
-
     Header header;
     writePendingBlockEntries();
     if (bbtLeafPages_.empty()) {  // no blocks at all: one empty leaf page
@@ -346,7 +359,7 @@ void FileWriter::close() {
         bbtLeafPages_ = writeLeafPages(format_, kPageBbt, none, sink);
     }
     header.bbtRoot = writeBranchLevels(format_, kPageBbt, std::move(bbtLeafPages_), sink);
-    header.nbtRoot = writeBTree(format_, kPageNbt, nodeLeaves, sink);
+    header.nbtRoot = writeNodeBTree(sink);
     space_.finish();
     const Bid densityBid = nextPageBid_++;
     file_.write(kDensityListOffset, buildDensityList(format_, space_.summaries(), densityBid));

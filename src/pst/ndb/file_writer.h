@@ -1,16 +1,16 @@
 #pragma once
 // Writes a new PST file at the NDB level: data blocks appended front to back, data trees
 // (XBLOCK/XXBLOCK) for node data larger than a block, subnode trees (SLBLOCK/SIBLOCK), and the
-// two B-trees. The NBT is kept in memory until close(); the BBT's leaf pages are written a batch
-// at a time as blocks come (so memory grows with the nodes, not with the bytes written), and
-// close() adds its branch pages, the NBT, the allocation maps, the density list and, last, the
-// header. Until close() succeeds the file has no header and is no store; a writer dropped
+// two B-trees. The NBT's entries wait in a node table (mostly a temporary file) until close();
+// the BBT's leaf pages are written a batch at a time as blocks come, so memory grows with neither
+// the nodes nor the bytes written (only the BBT's leaf page list does, by 24 bytes a page).
+// close() adds the BBT's branch pages, the NBT, the allocation maps, the density list and, last,
+// the header. Until close() succeeds the file has no header and is no store; a writer dropped
 // without close() removes its unfinished file.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <span>
 #include <unordered_set>
@@ -20,6 +20,7 @@
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/file_space.h"
 #include "pst/ndb/node_database.h"
+#include "pst/ndb/node_table.h"
 #include "pst/ndb/node_content.h"
 #include "pst/ndb/output_file.h"
 #include "pst/ndb/types.h"
@@ -81,7 +82,6 @@ public:
         putNode(nid, refs.dataBid, refs.subnodeBid, parentNid);
     }
     void removeNode(Nid nid);
-    bool hasNode(Nid nid) const { return nodes_.count(nid) != 0; }
     Nid allocateNid(NidType type);
 
     // Writes the B-trees, allocation maps, density list and header, and closes the file.
@@ -103,6 +103,7 @@ private:
     void requireOpen() const;
     PageSink pageSink();
     void writePendingBlockEntries();
+    Bref writeNodeBTree(const PageSink& sink);
 
     WriteFormat format_;
     CryptMethod crypt_;
@@ -110,7 +111,7 @@ private:
     FileSpace space_;
     std::vector<BlockEntry> pendingBlocks_;  // BBT entries not yet in a leaf page; BIDs only grow
     std::vector<BTreeChild> bbtLeafPages_;   // the BBT leaf pages written so far
-    std::map<Nid, NodeEntry> nodes_;
+    NodeTable nodes_;
     Bid nextBid_ = 4;
     Bid nextPageBid_ = 1;
     std::array<Nid, 32> nextNidIndex_{};

@@ -64,7 +64,7 @@ TEST_P(NdbWriterRoundTrip, EveryKindOfNodeReadsBack) {
 
         for (int i = 0; i < kManyNodes; ++i) {
             const Nid nid = writer.allocateNid(NidType::NormalMessage);
-            EXPECT_FALSE(writer.hasNode(nid));  // never one of the NIDs put by hand
+            EXPECT_GT(nid, 0x8024u);  // never one of the NIDs put by hand
             last = nid;
             writer.putNode(nid, writer.writeNodeData(patterned(40, 100 + static_cast<std::uint32_t>(i))), 0, 0x122);
         }
