@@ -72,6 +72,7 @@ results="$work/results.txt"
 measure() {
     local name=$1 limit=$2; shift 2
     rm -rf "$work/out"; mkdir -p "$work/out"
+    sync  # nothing an earlier tool wrote is still waiting to reach the disk
     local timing="$work/time-$name.txt" status=ok
     /usr/bin/time -o "$timing" -f "%e %M" timeout "$limit" "$@" >"$work/log-$name.txt" 2>&1 || {
         [ $? -eq 124 ] && status=stopped || status=failed
@@ -81,7 +82,8 @@ measure() {
 }
 
 cat "$store" > /dev/null
-measure cp 0 cp "$store" "$work/out/copy.pst"
+# The convert syncs its new file before it writes the header, so cp syncs its copy too.
+measure cp 0 sh -c 'cp "$1" "$2" && sync "$2"' cp "$store" "$work/out/copy.pst"
 measure readpst "$reader_limit" readpst -q -o "$work/out" -D "$store"
 measure pffexport "$reader_limit" pffexport -q -t "$work/out/export" "$store"
 measure bench_walk 0 "$build/bench/bench_walk" "$store"

@@ -16,9 +16,10 @@ std::uint64_t copyVaried(const store::Item& source, store::Item& target, const V
     }
     const pst::messaging::Message& message = sourceItem->message();
     std::uint64_t size = 0;
-    targetItem->Receive([&](pst::messaging::NameMapWriter& names) {
+    // Always read whole: the variation changes what the item holds.
+    targetItem->Receive([&](pst::messaging::StoreWriter& writer, bool) {
         auto content = pst::messaging::readMessageContent(
-            message, *store::SourceNames(message.node().database()), names);
+            message, *store::SourceNames(message.node().database()), writer.names());
         size = applyVariation(content, variation);
         return content;
     });

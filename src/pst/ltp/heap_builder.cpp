@@ -91,9 +91,9 @@ std::uint8_t HeapBuilder::fillLevel(std::size_t pageIndex) const {
     return level;
 }
 
-std::vector<std::uint8_t> HeapBuilder::finishPage(std::size_t index) const {
-    const Page& page = pages_[index];
-    std::vector<std::uint8_t> out = page.bytes;
+std::vector<std::uint8_t> HeapBuilder::finishPage(std::size_t index, const std::vector<std::uint8_t>& levels) {
+    Page& page = pages_[index];
+    std::vector<std::uint8_t> out = std::move(page.bytes);
     const std::size_t mapAt = ndb::alignUp(out.size(), 2);
     out.resize(mapAt + pageMapSize(page.ends.size()), 0);
     putU16(out, 0, static_cast<std::uint16_t>(mapAt));
@@ -105,7 +105,7 @@ std::vector<std::uint8_t> HeapBuilder::finishPage(std::size_t index) const {
     // Fill levels: four bits per page, the first page of each pair in the low half of a byte.
     auto putLevels = [&](std::size_t at, std::size_t first, std::size_t count) {
         for (std::size_t i = 0; i < count && first + i < pages_.size(); ++i) {
-            const auto level = fillLevel(first + i);
+            const auto level = levels[first + i];
             out[at + i / 2] = static_cast<std::uint8_t>(out[at + i / 2] | (i % 2 ? level << 4 : level));
         }
     };
@@ -120,10 +120,15 @@ std::vector<std::uint8_t> HeapBuilder::finishPage(std::size_t index) const {
     return out;
 }
 
-std::vector<std::vector<std::uint8_t>> HeapBuilder::build() const {
+std::vector<std::vector<std::uint8_t>> HeapBuilder::build() && {
+    // Every page's fill level first: finishing a page moves its bytes out.
+    std::vector<std::uint8_t> levels;
+    levels.reserve(pages_.size());
+    for (std::size_t i = 0; i < pages_.size(); ++i) levels.push_back(fillLevel(i));
     std::vector<std::vector<std::uint8_t>> blocks;
     blocks.reserve(pages_.size());
-    for (std::size_t i = 0; i < pages_.size(); ++i) blocks.push_back(finishPage(i));
+    for (std::size_t i = 0; i < pages_.size(); ++i) blocks.push_back(finishPage(i, levels));
+    pages_.clear();
     return blocks;
 }
 

@@ -24,8 +24,8 @@ public:
     void setUserRoot(Hid hid) { userRoot_ = hid; }
 
     std::size_t pageCount() const { return pages_.size(); }
-    // The node's data, one entry per block.
-    std::vector<std::vector<std::uint8_t>> build() const;
+    // The node's data, one entry per block. The pages move into it: the builder is spent.
+    std::vector<std::vector<std::uint8_t>> build() &&;
 
 private:
     struct Page {
@@ -34,7 +34,7 @@ private:
     };
     std::size_t headerSize(std::size_t pageIndex) const;
     bool fits(const Page& page, std::size_t size) const;
-    std::vector<std::uint8_t> finishPage(std::size_t index) const;
+    std::vector<std::uint8_t> finishPage(std::size_t index, const std::vector<std::uint8_t>& levels);
     std::uint8_t fillLevel(std::size_t pageIndex) const;
 
     std::uint8_t clientSignature_;

@@ -106,7 +106,7 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSub
         at += kRecordSize;
     }
     rewriteBthRecords(heap, bth, records, kRecordSize);
-    node.blocks = heap.build();
+    node.blocks = std::move(heap).build();
     return node;
 }
 

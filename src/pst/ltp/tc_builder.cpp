@@ -89,8 +89,20 @@ std::uint32_t TableContextBuilder::storeValue(const PropertyValue& value) {
     return nid;
 }
 
+std::uint32_t TableContextBuilder::rowIdAt(std::size_t row) const {
+    return ndb::le32At(matrix_, row * rowSize_ + column(kPropLtpRowId).offset);
+}
+
+// Rows mostly come with ascending ids; only one below the highest so far needs a search.
+bool TableContextBuilder::hasRow(std::uint32_t rowId) const {
+    if (rowCount_ == 0 || rowId > maxRowId_) return false;
+    for (std::size_t r = 0; r < rowCount_; ++r)
+        if (rowIdAt(r) == rowId) return true;
+    return false;
+}
+
 void TableContextBuilder::addRow(std::uint32_t rowId, const std::map<PropId, PropertyValue>& cells) {
-    if (!rowIds_.insert(rowId).second) {
+    if (hasRow(rowId)) {
         throw Error(Status::InvalidArgument, "Row id " + std::to_string(rowId) + " is in the table already");
     }
     std::vector<std::uint8_t> row(rowSize_, 0);
@@ -119,31 +131,26 @@ void TableContextBuilder::addRow(std::uint32_t rowId, const std::map<PropId, Pro
         }
         setBit(c.bit);
     }
-    rows_.push_back(std::move(row));
+    matrix_.insert(matrix_.end(), row.begin(), row.end());
+    ++rowCount_;
+    maxRowId_ = std::max(maxRowId_, rowId);
 }
 
-ndb::NodeContent TableContextBuilder::build() const {
-    HeapBuilder heap = heap_;
+ndb::NodeContent TableContextBuilder::build() && {
+    HeapBuilder heap = std::move(heap_);
     ndb::NodeContent node;
-    node.subnodes = subnodes_;
+    node.subnodes = std::move(subnodes_);
 
     // The row matrix.
-    const std::size_t matrixSize = rows_.size() * rowSize_;
     std::uint32_t rowsHnid = 0;
-    if (!rows_.empty() && matrixSize <= ndb::kHeapMaxAllocation) {
-        std::vector<std::uint8_t> matrix;
-        matrix.reserve(matrixSize);
-        for (const auto& row : rows_) matrix.insert(matrix.end(), row.begin(), row.end());
-        rowsHnid = heap.allocate(matrix);
-    } else if (!rows_.empty()) {
-        const std::size_t perBlock = maxBlockData(unicode_) / rowSize_;
+    if (rowCount_ != 0 && matrix_.size() <= ndb::kHeapMaxAllocation) {
+        rowsHnid = heap.allocate(matrix_);
+    } else if (rowCount_ != 0) {
+        const std::size_t perBlock = (maxBlockData(unicode_) / rowSize_) * rowSize_;
         ndb::NodeContent matrix;
-        for (std::size_t first = 0; first < rows_.size(); first += perBlock) {
-            std::vector<std::uint8_t> block;
-            for (std::size_t r = first; r < std::min(first + perBlock, rows_.size()); ++r) {
-                block.insert(block.end(), rows_[r].begin(), rows_[r].end());
-            }
-            matrix.blocks.push_back(std::move(block));
+        for (std::size_t first = 0; first < matrix_.size(); first += perBlock) {
+            const auto begin = matrix_.begin() + static_cast<std::ptrdiff_t>(first);
+            matrix.blocks.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(std::min(perBlock, matrix_.size() - first)));
         }
         const ndb::Nid nid = ndb::makeNid(ndb::NidType::Ltp, nextSubnodeIndex_);
         node.subnodes.push_back({nid, std::move(matrix)});
@@ -152,12 +159,13 @@ ndb::NodeContent TableContextBuilder::build() const {
 
     // The row index: dwRowID -> row number (16 bits in ANSI files).
     const std::uint8_t indexData = unicode_ ? 4 : 2;
-    if (!unicode_ && rows_.size() > 0xFFFF) {
+    if (!unicode_ && rowCount_ > 0xFFFF) {
         throw Error(Status::TooLarge, "A table of an ANSI file holds at most 65535 rows");
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> index;
-    index.reserve(rows_.size());
-    for (std::size_t r = 0; r < rows_.size(); ++r) index.emplace_back(ndb::le32At(rows_[r], 0), static_cast<std::uint32_t>(r));
+    index.reserve(rowCount_);
+    for (std::size_t r = 0; r < rowCount_; ++r) index.emplace_back(rowIdAt(r), static_cast<std::uint32_t>(r));
+    matrix_ = {};
     std::sort(index.begin(), index.end());
     std::vector<std::uint8_t> records(index.size() * (4u + indexData), 0);
     for (std::size_t i = 0; i < index.size(); ++i) {
@@ -194,7 +202,7 @@ ndb::NodeContent TableContextBuilder::build() const {
         ndb::putU8(info, at + 7, sorted[i].bit);
     }
     heap.setUserRoot(heap.allocate(info));
-    node.blocks = heap.build();
+    node.blocks = std::move(heap).build();
     return node;
 }
 

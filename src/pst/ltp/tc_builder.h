@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "pst/ltp/heap_builder.h"
@@ -35,9 +34,10 @@ public:
     // Throws pst::Error(InvalidArgument) for an unknown column, a value of the wrong type or size,
     // or a row id given twice.
     void addRow(std::uint32_t rowId, const std::map<PropId, PropertyValue>& cells);
-    std::size_t rowCount() const { return rows_.size(); }
+    std::size_t rowCount() const { return rowCount_; }
 
-    ndb::NodeContent build() const;
+    // The table's node. What the builder holds moves into it: the builder is spent.
+    ndb::NodeContent build() &&;
 
 private:
     struct Column {
@@ -50,14 +50,17 @@ private:
     void layOut(const std::vector<TableColumnSpec>& columns);
     const Column& column(PropId id) const;
     std::uint32_t storeValue(const PropertyValue& value);
+    bool hasRow(std::uint32_t rowId) const;
+    std::uint32_t rowIdAt(std::size_t row) const;
     ndb::Nid nextSubnode();
 
     bool unicode_;
     std::vector<Column> columns_;      // in row order
     std::uint16_t end4_ = 0, end2_ = 0, end1_ = 0, rowSize_ = 0;
     HeapBuilder heap_;                 // the variable values, added as rows come
-    std::vector<std::vector<std::uint8_t>> rows_;
-    std::set<std::uint32_t> rowIds_;
+    std::vector<std::uint8_t> matrix_;  // the rows back to back, rowSize_ bytes each
+    std::size_t rowCount_ = 0;
+    std::uint32_t maxRowId_ = 0;
     ndb::Nid nextSubnodeIndex_;
     std::vector<ndb::SubnodeContent> subnodes_;
 };

@@ -105,7 +105,7 @@ ndb::NodeContent recipientsTable(const std::vector<PropertyMap>& recipients, boo
     ltp::TableContextBuilder table(unicode, columns);
     for (std::size_t i = 0; i < recipients.size(); ++i)
         table.addRow(static_cast<std::uint32_t>(i), cellsOf(columns, recipients[i]));
-    return table.build();
+    return std::move(table).build();
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ ndb::NodeContent buildMessageNode(const MessageContent& message, bool unicode) {
         table.addRow(nid, cellsOf(columns, rows[i]));
         node.subnodes.push_back({nid, attachmentNode(message.attachments[i], unicode)});
     }
-    node.subnodes.push_back({kNidAttachmentTable, table.build()});
+    node.subnodes.push_back({kNidAttachmentTable, std::move(table).build()});
     return node;
 }
 

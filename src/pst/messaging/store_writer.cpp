@@ -212,8 +212,8 @@ void StoreWriter::writeFolder(Nid nid, const FolderRecord& folder) {
     auto contents = contentsTable(unicode());
     for (const auto& message : folder.messages)
         contents.addRow(message.nid, rows_.read(message.contentsRow));
-    file_.putNode(tableOf(nid, NidType::HierarchyTable), file_.writeNode(hierarchy.build()), 0);
-    file_.putNode(tableOf(nid, NidType::ContentsTable), file_.writeNode(contents.build()), 0);
+    file_.putNode(tableOf(nid, NidType::HierarchyTable), file_.writeNode(std::move(hierarchy).build()), 0);
+    file_.putNode(tableOf(nid, NidType::ContentsTable), file_.writeNode(std::move(contents).build()), 0);
     file_.putNode(tableOf(nid, NidType::AssocContentsTable),
                   file_.writeNode(associatedContentsTable(unicode()).build()), 0);
 }

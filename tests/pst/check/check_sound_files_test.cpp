@@ -97,7 +97,7 @@ NodeContent messageNode(bool unicode, std::uint32_t i) {
         node.subnodes.push_back({nid, attachment.build()});
         attachments.addRow(nid, {{0x0E20, int32Value(k)}});
     }
-    node.subnodes.push_back({0x671, attachments.build()});
+    node.subnodes.push_back({0x671, std::move(attachments).build()});
     return node;
 }
 
@@ -116,7 +116,7 @@ void writeStore(const std::filesystem::path& path, const Variant& variant) {
         writer.putNode(nid, writer.writeNode(messageNode(variant.unicode, i)), kNidRootFolder);
         contents.addRow(nid, {{0x0E08, int32Value(i)}});
     }
-    writer.putNode(kNidRootFolder + 0xC, writer.writeNode(contents.build()), kNidRootFolder);
+    writer.putNode(kNidRootFolder + 0xC, writer.writeNode(std::move(contents).build()), kNidRootFolder);
     writer.putNode(makeNid(NidType::Ltp, 0x7000), writer.writeNodeData(patterned(5 * 8192, 1)), 0, 0);
     NodeContent manySubnodes;
     manySubnodes.blocks = {patterned(10, 2)};

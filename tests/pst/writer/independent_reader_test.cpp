@@ -56,7 +56,7 @@ NodeContent messageNode(bool unicode, int i) {
                                  {0x3704, unicodeValue("file" + std::to_string(k))},
                                  {0x3705, int32Value(1)}});
     }
-    node.subnodes.push_back({0x671, attachments.build()});
+    node.subnodes.push_back({0x671, std::move(attachments).build()});
     return node;
 }
 
@@ -83,7 +83,7 @@ void writeTinyStore(const std::filesystem::path& path, bool unicode, CryptMethod
         contents.addRow(nid, {{0x0037, unicodeValue(subjectOf(i))}, {0x0E08, int32Value(1000u + static_cast<std::uint32_t>(i))}});
     }
     writer.putNode(kRootFolder + 0xB, writer.writeNode(TableContextBuilder(unicode, {{0x3001, kPtUnicode}}).build()), kRootFolder);
-    const NodeContent table = contents.build();
+    const NodeContent table = std::move(contents).build();
     EXPECT_GT(table.subnodes.at(0).content.blocks.size(), 2u);
     writer.putNode(kRootFolder + 0xC, writer.writeNode(table), kRootFolder);
     writer.putNode(kRootFolder + 0xD, writer.writeNode(TableContextBuilder(unicode, {{0x001A, kPtUnicode}}).build()), kRootFolder);

@@ -128,7 +128,7 @@ TEST_P(LtpBuilders, TableContextKeepsRowsAndCells) {
         };
         TableContextBuilder builder(unicode(), columns);
         for (const auto id : ids) builder.addRow(id, cellsOf(id));
-        const auto content = builder.build();
+        const auto content = std::move(builder).build();
         if (rows == 3000) {
             EXPECT_GT(content.blocks.size(), 9u);
         }
