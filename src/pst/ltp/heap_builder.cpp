@@ -56,6 +56,8 @@ Hid HeapBuilder::allocate(std::span<const std::uint8_t> bytes) {
     if (!fits(pages_.back(), bytes.size())) {
         const std::size_t index = pages_.size();
         if (index > 0xFFFF) throw Error(Status::TooLarge, "A heap holds at most 65536 pages");
+        // Allocations go to the last page only: the one before is final now.
+        if (sink_ && index >= 2 && !isBitmapPage(index - 1)) handOver(index - 1);
         pages_.push_back({std::vector<std::uint8_t>(headerSize(index), 0), {}});
     }
     Page& page = pages_.back();
@@ -71,6 +73,7 @@ void HeapBuilder::replace(Hid hid, std::span<const std::uint8_t> bytes) {
         throw Error(Status::InvalidArgument, "The heap has no allocation " + std::to_string(hid));
     }
     Page& page = pages_[pageIndex];
+    if (page.handedOver) throw Error(Status::InvalidArgument, "The heap page was written already");
     const std::size_t end = page.ends[index - 1];
     const std::size_t begin = index == 1 ? headerSize(pageIndex) : page.ends[index - 2];
     if (end - begin != bytes.size()) {
@@ -82,6 +85,7 @@ void HeapBuilder::replace(Hid hid, std::span<const std::uint8_t> bytes) {
 // How full a page is, in the format's sixteen steps from "3584 bytes or more free" to "under 8".
 std::uint8_t HeapBuilder::fillLevel(std::size_t pageIndex) const {
     const Page& page = pages_[pageIndex];
+    if (page.handedOver) return page.level;
     const std::size_t used = ndb::alignUp(page.bytes.size(), 2) + pageMapSize(page.ends.size());
     const std::size_t free = maxPageSize_ - std::min(used, maxPageSize_);
     static constexpr std::size_t kFloors[] = {3584, 2560, 2048, 1792, 1536, 1280, 1024, 768,
@@ -120,6 +124,16 @@ std::vector<std::uint8_t> HeapBuilder::finishPage(std::size_t index, const std::
     return out;
 }
 
+// A page that needs no fill levels but its own.
+void HeapBuilder::handOver(std::size_t index) {
+    Page& page = pages_[index];
+    page.level = fillLevel(index);
+    auto bytes = finishPage(index, {});
+    page.handedOver = true;
+    page.ends = {};
+    sink_(index, std::move(bytes));
+}
+
 std::vector<std::vector<std::uint8_t>> HeapBuilder::build() && {
     // Every page's fill level first: finishing a page moves its bytes out.
     std::vector<std::uint8_t> levels;
@@ -127,7 +141,8 @@ std::vector<std::vector<std::uint8_t>> HeapBuilder::build() && {
     for (std::size_t i = 0; i < pages_.size(); ++i) levels.push_back(fillLevel(i));
     std::vector<std::vector<std::uint8_t>> blocks;
     blocks.reserve(pages_.size());
-    for (std::size_t i = 0; i < pages_.size(); ++i) blocks.push_back(finishPage(i, levels));
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        blocks.push_back(pages_[i].handedOver ? std::vector<std::uint8_t>{} : finishPage(i, levels));
     pages_.clear();
     return blocks;
 }

@@ -5,6 +5,7 @@
 // after it open with a fill-level bitmap; the others with just the offset of their page map.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,13 @@ class HeapBuilder {
 public:
     // `maxPageSize`: the data a block holds (8176 in Unicode files, 8180 in ANSI files).
     HeapBuilder(std::uint8_t clientSignature, std::size_t maxPageSize);
+
+    // Hands each page past the first over, finished, as soon as the next one starts (a page
+    // with a fill-level bitmap waits for the pages it describes), so that a large heap need not
+    // be held whole. build() then gives an empty entry for each page handed over. Set it before
+    // the first allocation; a page handed over can no longer be replaced in.
+    using PageSink = std::function<void(std::size_t index, std::vector<std::uint8_t> page)>;
+    void handOverPages(PageSink sink) { sink_ = std::move(sink); }
 
     // Stores bytes and names them. Throws pst::Error(InvalidArgument) past 3580 bytes.
     Hid allocate(std::span<const std::uint8_t> bytes);
@@ -31,16 +39,20 @@ private:
     struct Page {
         std::vector<std::uint8_t> bytes;   // header then allocations, no page map yet
         std::vector<std::uint16_t> ends;   // where each allocation ends
+        bool handedOver = false;
+        std::uint8_t level = 0;            // its fill level, kept once it is handed over
     };
     std::size_t headerSize(std::size_t pageIndex) const;
     bool fits(const Page& page, std::size_t size) const;
     std::vector<std::uint8_t> finishPage(std::size_t index, const std::vector<std::uint8_t>& levels);
     std::uint8_t fillLevel(std::size_t pageIndex) const;
+    void handOver(std::size_t index);
 
     std::uint8_t clientSignature_;
     std::size_t maxPageSize_;
     Hid userRoot_ = 0;
     std::vector<Page> pages_;
+    PageSink sink_;
 };
 
 }  // namespace pst::ltp

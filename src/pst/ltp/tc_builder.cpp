@@ -34,6 +34,16 @@ TableContextBuilder::TableContextBuilder(bool unicode, const std::vector<TableCo
     layOut(columns);
 }
 
+TableContextBuilder::TableContextBuilder(ndb::FileWriter& file, const std::vector<TableColumnSpec>& columns)
+    : TableContextBuilder(file.format().unicode, columns) {
+    file_ = &file;
+    heapPages_ = std::make_shared<std::vector<std::pair<ndb::Bid, std::uint64_t>>>();
+    heap_.handOverPages([pages = heapPages_, &file](std::size_t index, std::vector<std::uint8_t> page) {
+        if (pages->size() <= index) pages->resize(index + 1);
+        (*pages)[index] = {file.writeBlock(page), page.size()};
+    });
+}
+
 void TableContextBuilder::layOut(const std::vector<TableColumnSpec>& given) {
     std::vector<TableColumnSpec> specs{{kPropLtpRowId, kPtInt32}, {kPropLtpRowVer, kPtInt32}};
     for (const auto& spec : given) {
@@ -85,20 +95,31 @@ std::uint32_t TableContextBuilder::storeValue(const PropertyValue& value) {
         content.blocks.emplace_back(value.bytes.begin() + static_cast<std::ptrdiff_t>(at), end);
     }
     const ndb::Nid nid = nextSubnode();
-    subnodes_.push_back({nid, std::move(content)});
+    if (file_) {
+        const auto refs = file_->writeNode(content);
+        writtenSubnodes_.push_back({nid, refs.dataBid, refs.subnodeBid});
+    } else {
+        subnodes_.push_back({nid, std::move(content)});
+    }
     return nid;
-}
-
-std::uint32_t TableContextBuilder::rowIdAt(std::size_t row) const {
-    return ndb::le32At(matrix_, row * rowSize_ + column(kPropLtpRowId).offset);
 }
 
 // Rows mostly come with ascending ids; only one below the highest so far needs a search.
 bool TableContextBuilder::hasRow(std::uint32_t rowId) const {
-    if (rowCount_ == 0 || rowId > maxRowId_) return false;
-    for (std::size_t r = 0; r < rowCount_; ++r)
-        if (rowIdAt(r) == rowId) return true;
-    return false;
+    if (rowIds_.empty() || rowId > maxRowId_) return false;
+    return std::find(rowIds_.begin(), rowIds_.end(), rowId) != rowIds_.end();
+}
+
+std::size_t TableContextBuilder::rowsPerBlock() const { return maxBlockData(unicode_) / rowSize_; }
+
+// A table written as it comes: each block's worth of rows goes out as soon as it is complete.
+void TableContextBuilder::writeFullMatrixBlocks() {
+    const std::size_t blockBytes = rowsPerBlock() * rowSize_;
+    if (!file_ || matrix_.size() < blockBytes) return;
+    const std::span<const std::uint8_t> block(matrix_.data(), blockBytes);
+    matrixBlocks_.push_back(file_->writeBlock(block));
+    matrixSizes_.push_back(blockBytes);
+    matrix_.erase(matrix_.begin(), matrix_.begin() + static_cast<std::ptrdiff_t>(blockBytes));
 }
 
 void TableContextBuilder::addRow(std::uint32_t rowId, const std::map<PropId, PropertyValue>& cells) {
@@ -132,8 +153,9 @@ void TableContextBuilder::addRow(std::uint32_t rowId, const std::map<PropId, Pro
         setBit(c.bit);
     }
     matrix_.insert(matrix_.end(), row.begin(), row.end());
-    ++rowCount_;
+    rowIds_.push_back(rowId);
     maxRowId_ = std::max(maxRowId_, rowId);
+    writeFullMatrixBlocks();
 }
 
 ndb::NodeContent TableContextBuilder::build() && {
@@ -143,10 +165,10 @@ ndb::NodeContent TableContextBuilder::build() && {
 
     // The row matrix.
     std::uint32_t rowsHnid = 0;
-    if (rowCount_ != 0 && matrix_.size() <= ndb::kHeapMaxAllocation) {
+    if (!rowIds_.empty() && matrix_.size() <= ndb::kHeapMaxAllocation) {
         rowsHnid = heap.allocate(matrix_);
-    } else if (rowCount_ != 0) {
-        const std::size_t perBlock = (maxBlockData(unicode_) / rowSize_) * rowSize_;
+    } else if (!rowIds_.empty()) {
+        const std::size_t perBlock = rowsPerBlock() * rowSize_;
         ndb::NodeContent matrix;
         for (std::size_t first = 0; first < matrix_.size(); first += perBlock) {
             const auto begin = matrix_.begin() + static_cast<std::ptrdiff_t>(first);
@@ -156,16 +178,59 @@ ndb::NodeContent TableContextBuilder::build() && {
         node.subnodes.push_back({nid, std::move(matrix)});
         rowsHnid = nid;
     }
+    matrix_ = {};
+    heap.setUserRoot(addIndexAndInfo(heap, rowsHnid));
+    node.blocks = std::move(heap).build();
+    return node;
+}
 
+ndb::NodeRefs TableContextBuilder::write() && {
+    if (!file_) throw Error(Status::InvalidArgument, "The table was made without a file to write to");
+    HeapBuilder heap = std::move(heap_);
+    std::vector<ndb::SubnodeEntry> subnodes = std::move(writtenSubnodes_);
+
+    // The row matrix: in the heap while no block of it was written, else the rest of its rows.
+    std::uint32_t rowsHnid = 0;
+    if (matrixBlocks_.empty() && !rowIds_.empty() && matrix_.size() <= ndb::kHeapMaxAllocation) {
+        rowsHnid = heap.allocate(matrix_);
+    } else if (!rowIds_.empty()) {
+        if (!matrix_.empty()) {
+            matrixBlocks_.push_back(file_->writeBlock(matrix_));
+            matrixSizes_.push_back(matrix_.size());
+        }
+        const ndb::Nid nid = ndb::makeNid(ndb::NidType::Ltp, nextSubnodeIndex_);
+        subnodes.push_back({nid, file_->writeDataTreeOver(matrixBlocks_, matrixSizes_), 0});
+        rowsHnid = nid;
+    }
+    matrix_ = {};
+    heap.setUserRoot(addIndexAndInfo(heap, rowsHnid));
+
+    // The heap's pages: those handed over are in the file already.
+    const auto pages = std::move(heap).build();
+    std::vector<ndb::Bid> leaves;
+    std::vector<std::uint64_t> sizes;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i].empty()) {
+            leaves.push_back(heapPages_->at(i).first);
+            sizes.push_back(heapPages_->at(i).second);
+        } else {
+            leaves.push_back(file_->writeBlock(pages[i]));
+            sizes.push_back(pages[i].size());
+        }
+    }
+    return {file_->writeDataTreeOver(leaves, sizes), file_->writeSubnodeTree(std::move(subnodes))};
+}
+
+// The row index (dwRowID -> row number) and the TCINFO that names it, the matrix and the columns.
+Hid TableContextBuilder::addIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHnid) {
     // The row index: dwRowID -> row number (16 bits in ANSI files).
     const std::uint8_t indexData = unicode_ ? 4 : 2;
-    if (!unicode_ && rowCount_ > 0xFFFF) {
+    if (!unicode_ && rowIds_.size() > 0xFFFF) {
         throw Error(Status::TooLarge, "A table of an ANSI file holds at most 65535 rows");
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> index;
-    index.reserve(rowCount_);
-    for (std::size_t r = 0; r < rowCount_; ++r) index.emplace_back(rowIdAt(r), static_cast<std::uint32_t>(r));
-    matrix_ = {};
+    index.reserve(rowIds_.size());
+    for (std::size_t r = 0; r < rowIds_.size(); ++r) index.emplace_back(rowIds_[r], static_cast<std::uint32_t>(r));
     std::sort(index.begin(), index.end());
     std::vector<std::uint8_t> records(index.size() * (4u + indexData), 0);
     for (std::size_t i = 0; i < index.size(); ++i) {
@@ -201,9 +266,7 @@ ndb::NodeContent TableContextBuilder::build() && {
         ndb::putU8(info, at + 6, sorted[i].size);
         ndb::putU8(info, at + 7, sorted[i].bit);
     }
-    heap.setUserRoot(heap.allocate(info));
-    node.blocks = std::move(heap).build();
-    return node;
+    return heap.allocate(info);
 }
 
 }  // namespace pst::ltp

@@ -84,6 +84,9 @@ ltp::TableContextBuilder hierarchyTable(bool unicode) {
 ltp::TableContextBuilder contentsTable(bool unicode) {
     return ltp::TableContextBuilder(unicode, kContentsColumns);
 }
+ltp::TableContextBuilder contentsTable(ndb::FileWriter& file) {
+    return ltp::TableContextBuilder(file, kContentsColumns);
+}
 ltp::TableContextBuilder associatedContentsTable(bool unicode) {
     return ltp::TableContextBuilder(unicode, kAssociatedColumns);
 }

@@ -15,6 +15,7 @@ namespace pst::messaging {
 
 ltp::TableContextBuilder hierarchyTable(bool unicode);
 ltp::TableContextBuilder contentsTable(bool unicode);
+ltp::TableContextBuilder contentsTable(ndb::FileWriter& file);  // written as its rows come
 ltp::TableContextBuilder associatedContentsTable(bool unicode);
 
 // A folder's row in its parent's hierarchy table.

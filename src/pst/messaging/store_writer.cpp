@@ -209,11 +209,12 @@ void StoreWriter::writeFolder(Nid nid, const FolderRecord& folder) {
         hierarchy.addRow(child, hierarchyRowOf(sub.name, sub.containerClass, sub.messages.size(),
                                                unreadCount(sub), !sub.subfolders.empty()));
     }
-    auto contents = contentsTable(unicode());
+    // A folder may hold any number of messages: its contents table goes to the file row by row.
+    auto contents = contentsTable(file_);
     for (const auto& message : folder.messages)
         contents.addRow(message.nid, rows_.read(message.contentsRow));
     file_.putNode(tableOf(nid, NidType::HierarchyTable), file_.writeNode(std::move(hierarchy).build()), 0);
-    file_.putNode(tableOf(nid, NidType::ContentsTable), file_.writeNode(std::move(contents).build()), 0);
+    file_.putNode(tableOf(nid, NidType::ContentsTable), std::move(contents).write(), 0);
     file_.putNode(tableOf(nid, NidType::AssocContentsTable),
                   file_.writeNode(associatedContentsTable(unicode()).build()), 0);
 }

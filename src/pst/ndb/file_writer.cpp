@@ -181,20 +181,34 @@ Bid FileWriter::writeNodeBlocks(const std::vector<std::vector<std::uint8_t>>& bl
     requireOpen();
     if (blocks.empty()) return writeBlock({});
     if (blocks.size() == 1) return writeBlock(blocks.front());
-    const std::size_t perX = format_.xblockMaxEntries();
     std::uint64_t total = 0;
     std::vector<std::uint64_t> sizes;
     for (const auto& block : blocks) {
         total += block.size();
         sizes.push_back(block.size());
     }
-    if (blocks.size() > perX * perX || total > UINT32_MAX) {
-        throw Error(Status::TooLarge, "Node data of " + std::to_string(total) +
-                                          " bytes is more than one node can hold");
-    }
+    requireNodeFits(blocks.size(), total);
     std::vector<Bid> leaves;
     leaves.reserve(blocks.size());
     for (const auto& block : blocks) leaves.push_back(writeBlock(block));
+    return writeDataTree(leaves, total, sizes);
+}
+
+void FileWriter::requireNodeFits(std::size_t blocks, std::uint64_t total) const {
+    const std::size_t perX = format_.xblockMaxEntries();
+    if (blocks > perX * perX || total > UINT32_MAX) {
+        throw Error(Status::TooLarge, "Node data of " + std::to_string(total) +
+                                          " bytes is more than one node can hold");
+    }
+}
+
+Bid FileWriter::writeDataTreeOver(const std::vector<Bid>& leaves, const std::vector<std::uint64_t>& sizes) {
+    requireOpen();
+    if (leaves.empty()) return writeBlock({});
+    if (leaves.size() == 1) return leaves.front();
+    std::uint64_t total = 0;
+    for (const auto size : sizes) total += size;
+    requireNodeFits(leaves.size(), total);
     return writeDataTree(leaves, total, sizes);
 }
 

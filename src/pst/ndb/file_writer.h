@@ -63,6 +63,9 @@ public:
     Bid writeNodeData(std::span<const std::uint8_t> data);
     // Node data whose block boundaries matter (heap pages, table rows): one block per entry.
     Bid writeNodeBlocks(const std::vector<std::vector<std::uint8_t>>& blocks);
+    // Node data over blocks already written, in order (`sizes` their bytes): the one block, or
+    // an XBLOCK or XXBLOCK over them. Returns the BID the node refers to.
+    Bid writeDataTreeOver(const std::vector<Bid>& leaves, const std::vector<std::uint64_t>& sizes);
     // A subnode tree (SLBLOCK, or SIBLOCK over SLBLOCKs); 0 when there are no entries.
     Bid writeSubnodeTree(std::vector<SubnodeEntry> entries);
     // A node's data and, recursively, its subnodes.
@@ -95,6 +98,7 @@ private:
     Bid storeBlock(std::vector<std::uint8_t> stored, Bid bid, std::uint32_t crc);
     Bid storeBlock(std::vector<std::uint8_t> stored, Bid bid);
     Bid writeInternalBlock(const std::vector<std::uint8_t>& body);
+    void requireNodeFits(std::size_t blocks, std::uint64_t total) const;
     NodeRefs copyNode(const Node& source, std::unordered_set<Bid>& seen);
     static std::uint64_t copiedFootprint(const Node& source, std::unordered_set<Bid>& seen);
     Bid writeDataTree(const std::vector<Bid>& leaves, std::uint64_t total,

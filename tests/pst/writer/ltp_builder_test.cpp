@@ -126,29 +126,46 @@ TEST_P(LtpBuilders, TableContextKeepsRowsAndCells) {
             if (id % 7 == 0) cells[0x0FFF] = {kPtBinary, patterned(id % 2 ? 5000 : 40, id)};
             return cells;
         };
+        auto expectRows = [&](const std::shared_ptr<NodeDatabase>& db) {
+            const TableContext tc(db->node(0x8004));
+            ASSERT_EQ(tc.rowCount(), rows);
+            EXPECT_EQ(tc.columns().size(), columns.size() + 2);
+            for (const auto id : ids) {
+                const auto row = tc.findRow(id);
+                ASSERT_TRUE(row) << id;
+                EXPECT_EQ(tc.rowId(*row), id);
+                for (const auto& [column, expected] : cellsOf(id)) {
+                    const auto cell = tc.cell(*row, column);
+                    ASSERT_TRUE(cell) << id << " " << column;
+                    EXPECT_EQ(cell->bytes, expected.bytes) << id << " " << column;
+                }
+                EXPECT_EQ(tc.cell(*row, 0x0E08).has_value(), id % 3 == 0);
+                EXPECT_EQ(tc.cell(*row, 0x0FFF).has_value(), id % 7 == 0);
+            }
+        };
         TableContextBuilder builder(unicode(), columns);
         for (const auto id : ids) builder.addRow(id, cellsOf(id));
         const auto content = std::move(builder).build();
         if (rows == 3000) {
             EXPECT_GT(content.blocks.size(), 9u);
         }
-        const auto db = writeAndOpen(dir.file("tc" + std::to_string(rows) + ".pst"), unicode(), content);
+        expectRows(writeAndOpen(dir.file("tc" + std::to_string(rows) + ".pst"), unicode(), content));
 
-        const TableContext tc(db->node(0x8004));
-        ASSERT_EQ(tc.rowCount(), rows);
-        EXPECT_EQ(tc.columns().size(), columns.size() + 2);
-        for (const auto id : ids) {
-            const auto row = tc.findRow(id);
-            ASSERT_TRUE(row) << id;
-            EXPECT_EQ(tc.rowId(*row), id);
-            for (const auto& [column, expected] : cellsOf(id)) {
-                const auto cell = tc.cell(*row, column);
-                ASSERT_TRUE(cell) << id << " " << column;
-                EXPECT_EQ(cell->bytes, expected.bytes) << id << " " << column;
-            }
-            EXPECT_EQ(tc.cell(*row, 0x0E08).has_value(), id % 3 == 0);
-            EXPECT_EQ(tc.cell(*row, 0x0FFF).has_value(), id % 7 == 0);
+        // The same table written as its rows come: rows, heap pages (past the first fill-level
+        // bitmap, on page 8) and large values go to the file before the table is finished.
+        const auto path = dir.file("streamed" + std::to_string(rows) + ".pst");
+        {
+            FileWriter writer(path, {unicode(), pst::ndb::CryptMethod::Permute, 0});
+            TableContextBuilder streamed(writer, columns);
+            for (const auto id : ids) streamed.addRow(id, cellsOf(id));
+            writer.putNode(0x8004, std::move(streamed).write(), 0);
+            writer.close();
         }
+        const auto db = NodeDatabase::open(path);
+        if (rows == 3000) {
+            EXPECT_EQ(db->node(0x8004).blockCount(), content.blocks.size());
+        }
+        expectRows(db);
     }
 }
 
