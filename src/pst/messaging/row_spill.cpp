@@ -61,8 +61,11 @@ RowSpill::RowSpill() : file_(std::tmpfile()) {
     if (!file_) fail("created");
 }
 
-RowSpill::Ref RowSpill::append(const PropertyMap& row) {
-    const auto bytes = pack(row);
+RowSpill::Ref RowSpill::append(const PropertyMap& row) { return appendBytes(pack(row)); }
+
+PropertyMap RowSpill::read(Ref ref) const { return unpack(readBytes(ref)); }
+
+RowSpill::Ref RowSpill::appendBytes(std::span<const std::uint8_t> bytes) {
     if (!atEnd_) seek(file_.get(), end_);
     atEnd_ = true;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail("written");
@@ -71,12 +74,12 @@ RowSpill::Ref RowSpill::append(const PropertyMap& row) {
     return ref;
 }
 
-PropertyMap RowSpill::read(Ref ref) const {
+std::vector<std::uint8_t> RowSpill::readBytes(Ref ref) const {
     std::vector<std::uint8_t> bytes(ref.size);
     seek(file_.get(), ref.offset);
     atEnd_ = false;
     if (std::fread(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail("read");
-    return unpack(bytes);
+    return bytes;
 }
 
 }  // namespace pst::messaging

@@ -3,10 +3,13 @@
 // only when its folder's table is written at close, so keeping them in memory would make a
 // large copy's memory grow with its item count; a temporary file holds them instead, each row
 // one byte string (id, type, length, value per cell), and memory keeps only where each row is.
+// Other bookkeeping that grows with the items (the folders' message lists) waits there too.
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "pst/messaging/message_content.h"
 
@@ -22,6 +25,8 @@ public:
     RowSpill();
     Ref append(const PropertyMap& row);
     PropertyMap read(Ref ref) const;
+    Ref appendBytes(std::span<const std::uint8_t> bytes);
+    std::vector<std::uint8_t> readBytes(Ref ref) const;
 
 private:
     struct Closer {

@@ -69,7 +69,7 @@ StoreWriter::StoreWriter(const std::filesystem::path& path, const NewStoreOption
 
 void StoreWriter::addKeptFolder(Nid nid, Nid parent, const std::string& name,
                                 const std::string& containerClass) {
-    FolderRecord folder;
+    FolderRecord folder(rows_);
     folder.parent = parent;
     folder.name = name;
     folder.containerClass = containerClass;
@@ -117,7 +117,7 @@ void StoreWriter::deleteFolder(Nid folder) {
         const Nid nid = pending.back();
         pending.pop_back();
         const FolderRecord& gone = record(nid);
-        for (const auto& message : gone.messages) file_.removeNode(message.nid);
+        gone.messages.forEach([&](const MessageRecord& message) { file_.removeNode(message.nid); });
         pending.insert(pending.end(), gone.subfolders.begin(), gone.subfolders.end());
         folders_.erase(nid);
     }
@@ -170,7 +170,7 @@ Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
     const Nid nid = file_.allocateNid(NidType::NormalMessage);
     file_.putNode(nid, refs, folder);
     const auto row = contentsRowOf(message.properties);
-    target.messages.push_back({nid, isRead(row), rows_.append(row)});
+    target.messages.add({nid, isRead(row), rows_.append(row)});
     return nid;
 }
 
@@ -187,13 +187,8 @@ std::vector<std::uint8_t> StoreWriter::entryIdOf(Nid nid) const {
     return id;
 }
 
-std::size_t StoreWriter::unreadCount(const FolderRecord& folder) {
-    return static_cast<std::size_t>(std::count_if(folder.messages.begin(), folder.messages.end(),
-                                                  [](const auto& m) { return !m.read; }));
-}
-
 void StoreWriter::writeFolder(Nid nid, const FolderRecord& folder) {
-    const auto unread = unreadCount(folder);
+    const auto unread = folder.messages.unreadCount();
     ltp::PropertyContextBuilder pc(unicode());
     pc.setUnicode(tag::kDisplayName, folder.name);
     pc.setInt32(tag::kContentCount, static_cast<std::int32_t>(folder.messages.size()));
@@ -207,12 +202,12 @@ void StoreWriter::writeFolder(Nid nid, const FolderRecord& folder) {
     for (const Nid child : folder.subfolders) {
         const auto& sub = folders_.at(child);
         hierarchy.addRow(child, hierarchyRowOf(sub.name, sub.containerClass, sub.messages.size(),
-                                               unreadCount(sub), !sub.subfolders.empty()));
+                                               sub.messages.unreadCount(), !sub.subfolders.empty()));
     }
     // A folder may hold any number of messages: its contents table goes to the file row by row.
     auto contents = contentsTable(file_);
-    for (const auto& message : folder.messages)
-        contents.addRow(message.nid, rows_.read(message.contentsRow));
+    folder.messages.forEach(
+        [&](const MessageRecord& message) { contents.addRow(message.nid, rows_.read(message.contentsRow)); });
     file_.putNode(tableOf(nid, NidType::HierarchyTable), file_.writeNode(std::move(hierarchy).build()), 0);
     file_.putNode(tableOf(nid, NidType::ContentsTable), std::move(contents).write(), 0);
     file_.putNode(tableOf(nid, NidType::AssocContentsTable),

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pst/messaging/message_content.h"
+#include "pst/messaging/message_list.h"
 #include "pst/messaging/name_map_writer.h"
 #include "pst/messaging/row_spill.h"
 #include "pst/ndb/file_writer.h"
@@ -75,17 +76,13 @@ public:
     void discard();
 
 private:
-    struct MessageRecord {
-        ndb::Nid nid = 0;
-        bool read = false;
-        RowSpill::Ref contentsRow;
-    };
     struct FolderRecord {
+        explicit FolderRecord(RowSpill& spill) : messages(spill) {}
         ndb::Nid parent = 0;
         std::string name;
         std::string containerClass;
         std::vector<ndb::Nid> subfolders;
-        std::vector<MessageRecord> messages;
+        MessageList messages;
         bool search = false;
     };
     FolderRecord& record(ndb::Nid folder);
@@ -93,7 +90,6 @@ private:
     void addKeptFolder(ndb::Nid nid, ndb::Nid parent, const std::string& name,
                        const std::string& containerClass);
     void writeFolder(ndb::Nid nid, const FolderRecord& folder);
-    static std::size_t unreadCount(const FolderRecord& folder);
     static std::uint64_t roomFor(const ndb::NodeContent& node);
     std::uint64_t sizeLimit() const;
     void requireRoom(std::uint64_t bytes) const;
@@ -106,9 +102,9 @@ private:
     NewStoreOptions options_;
     ndb::FileWriter file_;
     std::array<std::uint8_t, 16> providerUid_{};
+    RowSpill rows_;  // before the folders, whose message lists wait in it
     std::map<ndb::Nid, FolderRecord> folders_;
     NameMapWriter names_;
-    RowSpill rows_;
     bool closed_ = false;
 };
 
