@@ -176,12 +176,28 @@ std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid) const {
 
 std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const {
     const Bid key = bidKey(bid);
+    auto find = [key](const BTreePage& leaf) -> std::optional<BlockEntry> {
+        for (const auto& e : leaf.blocks) {
+            if (bidKey(e.bid) == key) return e;
+        }
+        return std::nullopt;
+    };
+    // A message's blocks mostly sit in one leaf: the last one found is tried before the descent.
+    std::shared_ptr<const BTreePage> last;
+    {
+        std::lock_guard lock(lastBlockLeafMutex_);
+        last = lastBlockLeaf_;
+    }
+    if (last) {
+        if (auto found = find(*last)) return found;
+    }
     const auto leaf = leafFor(header_.bbtRoot, static_cast<std::uint8_t>(PageType::BlockBTree), key);
     if (!leaf) return std::nullopt;
-    for (const auto& e : leaf->blocks) {
-        if (bidKey(e.bid) == key) return e;
+    {
+        std::lock_guard lock(lastBlockLeafMutex_);
+        lastBlockLeaf_ = leaf;
     }
-    return std::nullopt;
+    return find(*leaf);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -113,6 +114,8 @@ private:
     Header header_;
     std::unique_ptr<LruCache<std::vector<std::uint8_t>>> blocks_;
     std::unique_ptr<LruCache<BTreePage>> pages_;
+    mutable std::mutex lastBlockLeafMutex_;
+    mutable std::shared_ptr<const BTreePage> lastBlockLeaf_;  // the BBT leaf of the last block found
 };
 
 }  // namespace pst::ndb
