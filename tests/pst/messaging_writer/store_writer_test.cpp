@@ -8,6 +8,7 @@
 
 #include "pst/check/file_check.h"
 #include "pst/error.h"
+#include "pst/messaging/item_copy.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/store_writer.h"
 
@@ -74,6 +75,41 @@ TEST(StoreWriter, AnItemPastTheSizeLimitFailsAloneAndTheStoreStillCloses) {
     EXPECT_LE(std::filesystem::file_size(path), 2u * 1024 * 1024);
     const auto store = pst::messaging::MessageStore::open(path);
     EXPECT_EQ(store.folder(folder).messageIds().size(), 2u);
+    std::filesystem::remove(path);
+}
+
+// The same for messages taken as they are stored: their size is measured before a block is
+// written, so the one that does not fit leaves nothing behind and the store closes sound.
+TEST(StoreWriter, AStoredMessagePastTheSizeLimitFailsAlone) {
+    const auto source = pst::messaging::MessageStore::open(std::filesystem::path(QUORAVEL_SAMPLES_DIR) / "aspose-source.pst");
+    const auto names = source.nameToIdMap();
+    std::vector<pst::messaging::Message> messages;
+    for (const auto folder : source.ipmSubtree().subfolderIds())
+        for (const auto id : source.folder(folder).messageIds()) messages.push_back(source.message(id));
+    const auto path = ScratchPath("-stored-limit.pst");
+    constexpr std::uint64_t kLimit = 1024 * 1024;
+    StoreWriter writer(path, {true, pst::ndb::CryptMethod::Permute, "Small", std::nullopt, kLimit});
+    std::size_t added = 0, refused = 0;
+    for (int round = 0; round < 8; ++round) {
+        for (const auto& message : messages) {
+            try {
+                const auto content = pst::messaging::readMessageForCopy(message, names, writer);
+                ASSERT_TRUE(content.stored);
+                writer.addMessage(StoreWriter::kTopFolder, content);
+                ++added;
+            } catch (const pst::Error& error) {
+                EXPECT_EQ(error.status(), pst::Status::TooLarge);
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(added, messages.size());
+    EXPECT_GT(refused, 0u);
+    writer.close();
+    EXPECT_LE(std::filesystem::file_size(path), kLimit);
+    const auto report = pst::check::checkFile(path);
+    EXPECT_TRUE(report.sound());
+    EXPECT_EQ(pst::messaging::MessageStore::open(path).ipmSubtree().messageIds().size(), added);
     std::filesystem::remove(path);
 }
 
