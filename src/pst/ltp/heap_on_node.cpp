@@ -29,43 +29,52 @@ HeapOnNode::HeapOnNode(const ndb::Node& node) : node_(node) {
     for (ndb::Bid bid : node.dataBlockIds()) {
         if (!distinct.insert(ndb::bidKey(bid)).second) damaged(node.nid(), "names block " + hex(bid) + " twice");
     }
-    blocks_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Block block;
-        block.bytes = node.sharedBlock(i);
-        const auto& bytes = *block.bytes;
-        if (bytes.size() < (i == 0 ? kFirstHeaderSize : 2)) damaged(node.nid(), "has a block too short for its header");
-        const std::size_t mapAt = util::le16(bytes.data());
-        if (mapAt + 4 > bytes.size()) damaged(node.nid(), "has its page map outside block " + std::to_string(i));
-        const std::size_t allocations = util::le16(bytes.data() + mapAt);
-        if (mapAt + 4 + 2 * (allocations + 1) > bytes.size()) {
-            damaged(node.nid(), "has a page map longer than block " + std::to_string(i));
-        }
-        block.starts.reserve(allocations + 1);
-        for (std::size_t a = 0; a <= allocations; ++a) {
-            const std::uint16_t start = util::le16(bytes.data() + mapAt + 4 + 2 * a);
-            if (start > mapAt || (!block.starts.empty() && start < block.starts.back())) {
-                damaged(node.nid(), "has an allocation outside block " + std::to_string(i));
-            }
-            block.starts.push_back(start);
-        }
-        blocks_.push_back(std::move(block));
-    }
-    const auto& first = *blocks_.front().bytes;
+    pages_ = std::make_shared<Pages>(count);
+    const auto& first = *block(0).bytes;
     if (first[2] != kHeapSignature) damaged(node.nid(), "lacks its signature");
     clientSig_ = first[3];
     userRoot_ = util::le32(first.data() + 4);
+}
+
+// Pages are read and checked when first used: a table's row index is read without the pages of
+// its values, so that listing a folder of a million items does not hold its whole heap.
+const HeapOnNode::Block& HeapOnNode::block(std::size_t i) const {
+    // A page whose check failed is not kept: the next use reads it again and fails again.
+    std::call_once(pages_->loaded[i], [&] { pages_->blocks[i] = loadBlock(i); });
+    return *pages_->blocks[i];
+}
+
+HeapOnNode::Block HeapOnNode::loadBlock(std::size_t i) const {
+    Block block;
+    block.bytes = node_.sharedBlock(i);
+    const auto& bytes = *block.bytes;
+    if (bytes.size() < (i == 0 ? kFirstHeaderSize : 2)) damaged(node_.nid(), "has a block too short for its header");
+    const std::size_t mapAt = util::le16(bytes.data());
+    if (mapAt + 4 > bytes.size()) damaged(node_.nid(), "has its page map outside block " + std::to_string(i));
+    const std::size_t allocations = util::le16(bytes.data() + mapAt);
+    if (mapAt + 4 + 2 * (allocations + 1) > bytes.size()) {
+        damaged(node_.nid(), "has a page map longer than block " + std::to_string(i));
+    }
+    block.starts.reserve(allocations + 1);
+    for (std::size_t a = 0; a <= allocations; ++a) {
+        const std::uint16_t start = util::le16(bytes.data() + mapAt + 4 + 2 * a);
+        if (start > mapAt || (!block.starts.empty() && start < block.starts.back())) {
+            damaged(node_.nid(), "has an allocation outside block " + std::to_string(i));
+        }
+        block.starts.push_back(start);
+    }
+    return block;
 }
 
 std::span<const std::uint8_t> HeapOnNode::get(Hid hid) const {
     if (hid == 0) return {};
     const std::size_t index = (hid >> 5) & 0x7FF;
     const std::size_t blockIndex = hid >> 16;
-    if (!hnidIsHid(hid) || index == 0 || blockIndex >= blocks_.size() ||
-        index >= blocks_[blockIndex].starts.size()) {
+    if (!hnidIsHid(hid) || index == 0 || blockIndex >= pages_->blocks.size()) {
         damaged(node_.nid(), "has no allocation " + hex(hid));
     }
-    const Block& block = blocks_[blockIndex];
+    const Block& block = this->block(blockIndex);
+    if (index >= block.starts.size()) damaged(node_.nid(), "has no allocation " + hex(hid));
     const std::size_t begin = block.starts[index - 1];
     const std::size_t end = block.starts[index];
     return std::span<const std::uint8_t>(*block.bytes).subspan(begin, end - begin);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>  // std::once_flag
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,10 +43,19 @@ private:
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // shared with the block cache
         std::vector<std::uint16_t> starts;  // rgibAlloc: cAlloc + 1 offsets
     };
+    // The pages read so far, shared by copies of the heap; each is looked up once.
+    struct Pages {
+        explicit Pages(std::size_t count) : loaded(new std::once_flag[count]), blocks(count) {}
+        std::unique_ptr<std::once_flag[]> loaded;
+        std::vector<std::optional<Block>> blocks;
+    };
+    const Block& block(std::size_t i) const;
+    Block loadBlock(std::size_t i) const;
+
     ndb::Node node_;
     std::uint8_t clientSig_ = 0;
     Hid userRoot_ = 0;
-    std::vector<Block> blocks_;  // looked up once: every allocation lookup needs them
+    std::shared_ptr<Pages> pages_;
 };
 
 }  // namespace pst::ltp
