@@ -10,10 +10,6 @@ namespace {
 constexpr std::size_t kChunkSize = 256;
 constexpr std::size_t kRecordSize = 17;  // NID, read flag, row offset, row size
 
-void put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 }  // namespace
 
 void MessageList::add(const MessageRecord& record) {
@@ -24,10 +20,10 @@ void MessageList::add(const MessageRecord& record) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kChunkSize * kRecordSize);
     for (const auto& r : latest_) {
-        put(bytes, r.nid, 4);
-        put(bytes, r.read ? 1 : 0, 1);
-        put(bytes, r.contentsRow.offset, 8);
-        put(bytes, r.contentsRow.size, 4);
+        util::appendLe(bytes, r.nid, 4);
+        util::appendLe(bytes, r.read ? 1 : 0, 1);
+        util::appendLe(bytes, r.contentsRow.offset, 8);
+        util::appendLe(bytes, r.contentsRow.size, 4);
     }
     chunks_.push_back(spill_->appendBytes(bytes));
     latest_.clear();

@@ -5,26 +5,17 @@
 #include <vector>
 
 #include "pst/error.h"
+#include "pst/util/little_endian.h"
 
 namespace pst::messaging {
 namespace {
 
-void put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-std::uint32_t get(const std::uint8_t* in, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-    return value;
-}
-
 std::vector<std::uint8_t> pack(const PropertyMap& row) {
     std::vector<std::uint8_t> bytes;
     for (const auto& [id, value] : row) {
-        put(bytes, id, 2);
-        put(bytes, value.type, 2);
-        put(bytes, value.bytes.size(), 4);
+        util::appendLe(bytes, id, 2);
+        util::appendLe(bytes, value.type, 2);
+        util::appendLe(bytes, value.bytes.size(), 4);
         bytes.insert(bytes.end(), value.bytes.begin(), value.bytes.end());
     }
     return bytes;
@@ -34,9 +25,9 @@ PropertyMap unpack(const std::vector<std::uint8_t>& bytes) {
     PropertyMap row;
     std::size_t at = 0;
     while (at + 8 <= bytes.size()) {
-        const auto id = static_cast<ltp::PropId>(get(&bytes[at], 2));
-        const auto type = static_cast<ltp::PropType>(get(&bytes[at + 2], 2));
-        const std::size_t length = get(&bytes[at + 4], 4);
+        const auto id = static_cast<ltp::PropId>(util::le16(&bytes[at]));
+        const auto type = static_cast<ltp::PropType>(util::le16(&bytes[at + 2]));
+        const std::size_t length = util::le32(&bytes[at + 4]);
         at += 8;
         const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at);
         row.emplace(id, ltp::PropertyValue{type, std::vector<std::uint8_t>(

@@ -19,16 +19,13 @@ using Record = std::array<std::uint8_t, kRecordSize>;
                                 what + ": " + std::strerror(errno));
 }
 
-void put(std::uint8_t* at, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-Record pack(const NodeEntry& entry) {
-    Record record{};
-    put(record.data(), entry.nid, 4);
-    put(record.data() + 4, entry.dataBid, 8);
-    put(record.data() + 12, entry.subnodeBid, 8);
-    put(record.data() + 20, entry.parentNid, 4);
+std::vector<std::uint8_t> pack(const NodeEntry& entry) {
+    std::vector<std::uint8_t> record;
+    record.reserve(kRecordSize);
+    util::appendLe(record, entry.nid, 4);
+    util::appendLe(record, entry.dataBid, 8);
+    util::appendLe(record, entry.subnodeBid, 8);
+    util::appendLe(record, entry.parentNid, 4);
     return record;
 }
 
@@ -48,7 +45,7 @@ void NodeTable::put(const NodeEntry& entry) {
         changes_[entry.nid] = entry;
         return;
     }
-    const Record record = pack(entry);
+    const auto record = pack(entry);
     if (std::fwrite(record.data(), record.size(), 1, file_.get()) != 1) fail("written");
     lastSpilled_ = entry.nid;
     ++spilled_;

@@ -1,11 +1,13 @@
 #pragma once
 // Little-endian readers over byte spans. Every read is checked: a read past the end throws
-// pst::Error(Corrupt) with the caller's description of what was being read.
+// pst::Error(Corrupt) with the caller's description of what was being read. And the one writer
+// the temporary files of a store being written share.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pst::util {
 
@@ -29,6 +31,11 @@ inline std::uint32_t le32(const std::uint8_t* p) {
 }
 inline std::uint64_t le64(const std::uint8_t* p) {
     return static_cast<std::uint64_t>(le32(p)) | (static_cast<std::uint64_t>(le32(p + 4)) << 32);
+}
+
+// Appends the low `bytes` bytes of `value`, least significant first.
+inline void appendLe(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 // "0x1A4": how the engine names offsets and identifiers in its messages.
