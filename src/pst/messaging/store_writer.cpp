@@ -118,6 +118,7 @@ void StoreWriter::deleteFolder(Nid folder) {
         pending.pop_back();
         const FolderRecord& gone = record(nid);
         gone.messages.forEach([&](const MessageRecord& message) { file_.removeNode(message.nid); });
+        messageTotal_ -= gone.messages.size();
         pending.insert(pending.end(), gone.subfolders.begin(), gone.subfolders.end());
         folders_.erase(nid);
     }
@@ -134,8 +135,8 @@ std::uint64_t StoreWriter::roomFor(const ndb::NodeContent& node) {
 // The folders, their tables, the map and the message store are written at close: an item is
 // refused while there is room for it but not for them too, so that the store can always close.
 std::uint64_t StoreWriter::closingReserve() const {
-    std::uint64_t rows = 0;
-    for (const auto& [nid, folder] : folders_) rows += folder.messages.size() + folder.subfolders.size();
+    // A row for each message, and one in its parent's hierarchy table for each folder.
+    const std::uint64_t rows = messageTotal_ + folders_.size();
     return 256 * 1024 + folders_.size() * 16 * 1024 + rows * 512 + names_.size() * 128;
 }
 
@@ -171,6 +172,7 @@ Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
     file_.putNode(nid, refs, folder);
     const auto row = contentsRowOf(message.properties);
     target.messages.add({nid, isRead(row), rows_.append(row)});
+    ++messageTotal_;
     return nid;
 }
 

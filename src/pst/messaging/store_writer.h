@@ -104,6 +104,7 @@ private:
     std::array<std::uint8_t, 16> providerUid_{};
     RowSpill rows_;  // before the folders, whose message lists wait in it
     std::map<ndb::Nid, FolderRecord> folders_;
+    std::uint64_t messageTotal_ = 0;  // in all folders
     NameMapWriter names_;
     bool closed_ = false;
 };
