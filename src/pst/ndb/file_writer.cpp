@@ -288,9 +288,7 @@ NodeRefs FileWriter::copyNode(const Node& source, std::unordered_set<Bid>& seen)
         leaves.push_back(copyStoredBlock(std::move(stored), crypt, bid));
     }
     NodeRefs refs;
-    if (leaves.empty()) refs.dataBid = writeBlock({});
-    else if (leaves.size() == 1) refs.dataBid = leaves.front();
-    else refs.dataBid = writeDataTree(leaves, source.size(), sizes);
+    refs.dataBid = writeDataTreeOver(leaves, sizes);
 
     std::vector<SubnodeEntry> entries;
     for (const Node& sub : source.subnodes()) {
