@@ -10,6 +10,7 @@
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
 #include "cli/senders_command.h"
+#include "cli/split_command.h"
 
 namespace cli {
 namespace {
@@ -39,7 +40,7 @@ struct KnownSubCommand {
 constexpr std::array<KnownSubCommand, 5> kSubCommands = {{
     {"info", &RunInfo},
     {"senders", &RunSenders},
-    {"split", nullptr},
+    {"split", &RunSplitCommand},
     {"convert", &RunConvert},
     {"check", &RunCheck},
 }};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace runs {
+
 struct RunFailures {
     std::uint64_t count = 0;
     std::vector<std::string> lines;  // one line a person can act on, per failure
@@ -25,9 +27,12 @@ struct RunReport {
     RunFailures foldersStoppedEarly;   // e.g. "\\Outlook\Inbox: <reason>"
     RunFailures outputsNotCreated;     // e.g. "/dest/x.pst: <reason>"
     RunFailures profileNotAttached;    // outputs that could not be added to the mail profile
+    std::uint64_t itemsCopied = 0;
 
     bool HasFailures() const {
         return itemsNotCopied.Any() || foldersStoppedEarly.Any() || outputsNotCreated.Any() ||
                profileNotAttached.Any();
     }
 };
+
+}  // namespace runs
