@@ -34,7 +34,7 @@ using SubCommand = int (*)(const std::vector<std::string>&, std::ostream&, std::
 
 struct KnownSubCommand {
     std::string_view name;
-    SubCommand run;  // null: not available yet
+    SubCommand run;
 };
 
 constexpr std::array<KnownSubCommand, 5> kSubCommands = {{
@@ -58,10 +58,6 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!command) {
         if (!args.empty()) err << "quoravel: unknown sub-command '" << args.front() << "'\n";
         err << kUsage;
-        return 2;
-    }
-    if (!command->run) {
-        err << "quoravel: '" << args.front() << "' is not available yet\n";
         return 2;
     }
     try {

@@ -55,21 +55,23 @@ std::string SourceSizeText(const std::string& path) {
     return ec ? std::string() : std::to_string(size);
 }
 
-// Every folder when none is given; a folder the source does not have is a usage error.
+// Every folder when none is given; a folder the source does not have is a usage error. Each
+// path is taken as the source spells it, since folder names are compared without regard to case.
 std::vector<std::string> SelectedFolders(const SourceSession& source, const std::vector<std::string>& paths) {
     try {
         if (paths.empty()) return runs::WalkFolders(*source.mainStore()->TopFolder()).paths;
     } catch (const store::StoreError& error) {
         throw CommandError(Describe(error));
     }
+    std::vector<std::string> selected;
     for (const auto& path : paths) {
         try {
-            source.session().FindFolderByPath(path);
+            selected.push_back(source.session().FindFolderByPath(path)->FolderPath());
         } catch (const store::StoreError&) {
             throw UsageError("the source has no folder " + path);
         }
     }
-    return paths;
+    return selected;
 }
 
 runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::string& sourcePath) {
