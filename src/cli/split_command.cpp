@@ -15,6 +15,7 @@
 #include "cli/split_progress.h"
 #include "runs/folder_walk.h"
 #include "runs/local_time.h"
+#include "runs/size_limit.h"
 #include "runs/split_run.h"
 #include "store/store_error.h"
 
@@ -31,7 +32,7 @@ runs::SplitMode ModeNamed(const std::optional<std::string>& name) {
     if (*name == "sender") return runs::kSplitBySender;
     if (*name == "single") return runs::kSplitSinglePst;
     if (*name == "separate") return runs::kSplitSeparatePsts;
-    if (*name == "size") throw UsageError("--mode size is not available yet");
+    if (*name == "size") return runs::kSplitBySize;
     throw UsageError("--mode takes size, date, sender, single or separate");
 }
 
@@ -86,6 +87,20 @@ runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::str
     return options;
 }
 
+// The size entry's checks, in the wizard's order and with its messages.
+std::uint64_t SizeLimit(const Arguments& arguments, const runs::SplitRequest& request) {
+    const std::string size = arguments.value("--size").value_or("");
+    if (size.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError("--size takes a whole number of MB or GB");
+    const auto unit = arguments.value("--unit");
+    if (unit && *unit != "MB" && *unit != "GB") throw UsageError("--unit takes MB or GB");
+    const auto check = runs::CheckSizeEntry({size, unit, request.destination,
+                                             arguments.value("--new-password-file").has_value(),
+                                             request.output.password, SourceSizeText(request.sourcePath)});
+    if (check.refusal) throw UsageError(*check.refusal);
+    return check.limit;
+}
+
 // The parts of the request that need no source.
 runs::SplitRequest ReadRequest(const Arguments& arguments) {
     runs::SplitRequest request;
@@ -100,6 +115,7 @@ runs::SplitRequest ReadRequest(const Arguments& arguments) {
         throw UsageError("--mode sender needs at least one --sender ADDRESS");
     request.profileName = arguments.value("--profile");
     request.output = ReadOutputOptions(arguments, request.sourcePath);
+    if (request.mode == runs::kSplitBySize) request.sizeLimit = SizeLimit(arguments, request);
     return request;
 }
 

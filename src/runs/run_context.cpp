@@ -54,9 +54,10 @@ std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const stor
     return output;
 }
 
-void FinishOutput(RunContext& run, store::Session& output, const OutputName& name) {
+void FinishOutput(RunContext& run, store::Session& output, const OutputName& name,
+                  const std::function<void()>& pruned) {
     try {
-        PruneEmptyFolders(*TopFolderOf(output));
+        PruneEmptyFolders(*TopFolderOf(output), pruned);
     } catch (const store::StoreError&) {
         // An output whose top folder cannot be reached is still closed below.
     }

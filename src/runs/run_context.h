@@ -3,6 +3,7 @@
 // output folder and the report they fill. Also the pieces every worker uses to open and finish
 // its stores.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,8 @@ std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const stor
                                                      const OutputName& name);
 
 // Prunes and closes an output; lists it when it closed sound, else reports it as not created.
-void FinishOutput(RunContext& run, store::Session& output, const OutputName& name);
+// `pruned` is told of each folder the prune looked at.
+void FinishOutput(RunContext& run, store::Session& output, const OutputName& name,
+                  const std::function<void()>& pruned = {});
 
 }  // namespace runs
