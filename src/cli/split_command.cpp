@@ -119,6 +119,11 @@ runs::SplitRequest ReadRequest(const Arguments& arguments) {
     return request;
 }
 
+// "1 item", "2 items".
+std::string Counted(std::uint64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) {
     if (progress.earlyStop()) throw CommandError(*progress.earlyStop());
     const runs::RunReport& report = *progress.report();
@@ -128,11 +133,14 @@ int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) 
                                               &report.itemsNotCopied, &report.profileNotAttached})
         for (const auto& line : failures->lines) err << "quoravel: " << line << '\n';
     if (!report.HasFailures() && !progress.stopped()) return 0;
-    err << "quoravel: copied " << report.itemsCopied << " items";
+    err << "quoravel: copied " << Counted(report.itemsCopied, "item");
     if (report.itemsNotCopied.Any()) err << "; " << report.itemsNotCopied.count << " could not be copied";
-    if (report.foldersStoppedEarly.Any()) err << "; " << report.foldersStoppedEarly.count << " folders could not be read";
-    if (report.outputsNotCreated.Any()) err << "; " << report.outputsNotCreated.count << " outputs could not be created";
-    if (report.profileNotAttached.Any()) err << "; " << report.profileNotAttached.count << " outputs were not added to the profile";
+    if (report.foldersStoppedEarly.Any())
+        err << "; " << Counted(report.foldersStoppedEarly.count, "folder") << " could not be read";
+    if (report.outputsNotCreated.Any())
+        err << "; " << Counted(report.outputsNotCreated.count, "output") << " could not be created";
+    if (report.profileNotAttached.Any())
+        err << "; " << Counted(report.profileNotAttached.count, "output") << " could not be added to the profile";
     if (progress.stopped()) err << "; stopped before the end";
     err << '\n';
     return 1;

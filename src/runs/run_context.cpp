@@ -55,7 +55,7 @@ std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const stor
 }
 
 void FinishOutput(RunContext& run, store::Session& output, const OutputName& name,
-                  const std::function<void()>& pruned) {
+                  std::uint64_t itemsCopied, const std::function<void()>& pruned) {
     try {
         PruneEmptyFolders(*TopFolderOf(output), pruned);
     } catch (const store::StoreError&) {
@@ -66,6 +66,10 @@ void FinishOutput(RunContext& run, store::Session& output, const OutputName& nam
         run.report.outputs.push_back(name.path);
     } catch (const store::StoreError& error) {
         run.report.outputsNotCreated.Add(name.path + ": " + error.description());
+        if (itemsCopied == 0) return;
+        run.report.itemsCopied -= itemsCopied;
+        run.report.itemsNotCopied.Add(itemsCopied, name.path + ": the " + std::to_string(itemsCopied) +
+                                                       " items copied into it are lost with it");
     }
 }
 

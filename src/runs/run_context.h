@@ -54,9 +54,10 @@ std::shared_ptr<store::Folder> TopFolderOf(const store::Session& session);
 std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const store::Session& source,
                                                      const OutputName& name);
 
-// Prunes and closes an output; lists it when it closed sound, else reports it as not created.
-// `pruned` is told of each folder the prune looked at.
+// Prunes and closes an output holding `itemsCopied` of the run's items; lists it when it closed
+// sound, else reports it as not created and its items as not copied. `pruned` is told of each
+// folder the prune looked at.
 void FinishOutput(RunContext& run, store::Session& output, const OutputName& name,
-                  const std::function<void()>& pruned = {});
+                  std::uint64_t itemsCopied, const std::function<void()>& pruned = {});
 
 }  // namespace runs

@@ -140,7 +140,7 @@ private:
     void CloseOutput() {
         if (!m_output) return;
         const std::size_t listed = m_run.report.outputs.size();
-        FinishOutput(m_run, *m_output, m_name, [this] { m_page.ItemPosition(++m_progress); });
+        FinishOutput(m_run, *m_output, m_name, m_itemsInOutput, [this] { m_page.ItemPosition(++m_progress); });
         if (m_run.report.outputs.size() > listed) m_closed.push_back(m_name);
         m_output.reset();
         m_twin.reset();
