@@ -77,10 +77,7 @@ std::vector<std::string> SelectedFolders(const SourceSession& source, const std:
 
 runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::string& sourcePath) {
     runs::OutputOptions options;
-    if (const auto file = arguments.value("--new-password-file")) {
-        options.password = ReadPasswordFile(*file);
-        if (options.password.empty()) throw CommandError("the new password file " + *file + " is empty");
-    }
+    if (const auto file = arguments.value("--new-password-file")) options.password = ReadNewPasswordFile(*file);
     options.formatCode = runs::FormatCode(AnsiNamed(arguments.value("--format")), SourceSizeText(sourcePath));
     options.encryptionCode =
         runs::EncryptionCode(EncryptionNamed(arguments.value("--encryption")).value_or(runs::Encryption::None));
