@@ -433,25 +433,15 @@ private slots:
     // whole wizard from the main page to the completion dialog and back to the main page.
     void singlePstFromTheTreePage() {
         CQuoravelProjDlg main;
-        auto* tree = OpenTreePage(main);
+        auto* tree = OpenTreePageAndChoose(main, 1039);
         QVERIFY(tree != nullptr);
-        tree->control<QRadioButton>(1039)->click();
-        tree->OnNext();
-        auto* page = dynamic_cast<COstrelPSTSplitDesPathDlg*>(tree->destinationPage());
-        QVERIFY(page != nullptr && page->isVisible());
-        CompletionAnswer answer;
-        SplitAndWait(*page, main, answer);
-        if (QTest::currentTestFailed()) return;
-        VerifyOneOutput(answer, "SingleFldBased_", "SingleFldSplit.pst", 16);
-        QVERIFY(!page->isVisible());
+        SplitThere(tree->destinationPage(), main, "SingleFldBased_", "SingleFldSplit.pst", 16);
     }
 
     void dateRangesFromTheDatePage() {
         CQuoravelProjDlg main;
-        auto* tree = OpenTreePage(main);
+        auto* tree = OpenTreePageAndChoose(main, 1037);
         QVERIFY(tree != nullptr);
-        tree->control<QRadioButton>(1037)->click();
-        tree->OnNext();
         auto* dates = dynamic_cast<COstrelPSTSplitByDateRangeDlg*>(tree->datePage());
         QVERIFY(dates != nullptr);
         // Four items of the Inbox and three of Sent Items were delivered in these two minutes.
@@ -461,31 +451,19 @@ private slots:
         dates->control<QTimeEdit>(1087)->setTime(QTime(23, 48, 30));
         dates->OnAdd();
         dates->OnNext();
-        auto* page = dynamic_cast<COstrelPSTSplitDesPathDlg*>(dates->destinationPage());
-        QVERIFY(page != nullptr && page->isVisible());
-        CompletionAnswer answer;
-        SplitAndWait(*page, main, answer);
-        if (QTest::currentTestFailed()) return;
-        VerifyOneOutput(answer, "DateRangeBased_", "DateRangeBased.pst", 7);
+        SplitThere(dates->destinationPage(), main, "DateRangeBased_", "DateRangeBased.pst", 7);
     }
 
     void sendersFromTheSenderPage() {
         CQuoravelProjDlg main;
-        auto* tree = OpenTreePage(main);
+        auto* tree = OpenTreePageAndChoose(main, 1038);
         QVERIFY(tree != nullptr);
-        tree->control<QRadioButton>(1038)->click();
-        tree->OnNext();
         auto* senders = dynamic_cast<COstrelSplitPSTSenderMailIdDlg*>(tree->senderPage());
         QVERIFY(senders != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(!senders->IsEnumerating(), kRunTimeout);
         senders->OnNext();
-        auto* page = dynamic_cast<COstrelPSTSplitDesPathDlg*>(senders->destinationPage());
-        QVERIFY(page != nullptr && page->isVisible());
-        CompletionAnswer answer;
-        SplitAndWait(*page, main, answer);
-        if (QTest::currentTestFailed()) return;
         // Every item of the sample was sent from the one address the page lists.
-        VerifyOneOutput(answer, "SenderEmailIDBased_", "SenderEmailIDBased.pst", 16);
+        SplitThere(senders->destinationPage(), main, "SenderEmailIDBased_", "SenderEmailIDBased.pst", 16);
     }
 
     void stopAnsweredYesEndsTheRunAfterTheItemInHand() {
@@ -549,14 +527,30 @@ private slots:
     }
 
 private:
-    // The wizard from the main page on the sample to the tree page.
-    static COstrelPSTFileSplitOptionDlg* OpenTreePage(CQuoravelProjDlg& main) {
+    // The wizard from the main page on the sample to the tree page, and Next there with one
+    // split option chosen.
+    static COstrelPSTFileSplitOptionDlg* OpenTreePageAndChoose(CQuoravelProjDlg& main, int optionId) {
         main.show();
         main.control<QLineEdit>(1018)->setText(QString::fromStdString(SamplePath("aspose-source.pst")));
         main.OnNext();
         if (main.infoPage() == nullptr) return nullptr;
         main.infoPage()->OnNext();
-        return dynamic_cast<COstrelPSTFileSplitOptionDlg*>(main.infoPage()->treePage());
+        auto* tree = dynamic_cast<COstrelPSTFileSplitOptionDlg*>(main.infoPage()->treePage());
+        if (tree == nullptr) return nullptr;
+        tree->control<QRadioButton>(optionId)->click();
+        tree->OnNext();
+        return tree;
+    }
+    // Splits on the destination page the wizard reached and checks the one output of the run.
+    void SplitThere(WizardPage* reached, QWidget& main, const char* folderPrefix, const char* fileName,
+                    std::uint64_t items) {
+        auto* page = dynamic_cast<COstrelPSTSplitDesPathDlg*>(reached);
+        QVERIFY(page != nullptr && page->isVisible());
+        CompletionAnswer answer;
+        SplitAndWait(*page, main, answer);
+        if (QTest::currentTestFailed()) return;
+        VerifyOneOutput(answer, folderPrefix, fileName, items);
+        QVERIFY(!page->isVisible());
     }
     static void VerifyRunState(COstrelPSTSplitDesPathDlg& page) {
         QVERIFY(page.IsRunning());

@@ -308,34 +308,35 @@ void COstrelPSTSplitDesPathDlg::EnterRunState() {
     m_inRunState = true;
     m_nRunning = 1;
     control(1094)->show();
-    for (int id : {1020, 1022, 2}) control(id)->setEnabled(false);
+    EnableChoices(false);
     control(1082)->hide();
     control(1083)->show();
-    for (int id : {1078, 1081, 1031}) control(id)->setEnabled(false);
-    if (m_applyPassword->isChecked())
-        for (int id : {1091, 1105}) control(id)->setEnabled(false);
-    for (int id : {1062, 1063, 1073, 1118}) control(id)->setEnabled(false);
-    if (m_addToProfile->isChecked()) m_profiles->setEnabled(false);
     m_folderLine->show();
     m_itemLine->show();
 }
 
 void COstrelPSTSplitDesPathDlg::LeaveRunState() {
     m_nRunning = 0;
-    for (int id : {1020, 1022, 2}) control(id)->setEnabled(true);
+    EnableChoices(true);
     control(1082)->show();
     control(1083)->hide();
-    for (int id : {1078, 1081, 1031}) control(id)->setEnabled(true);
-    if (m_applyPassword->isChecked())
-        for (int id : {1091, 1105}) control(id)->setEnabled(true);
-    for (int id : {1062, 1063, 1073, 1118}) control(id)->setEnabled(true);
-    if (m_addToProfile->isChecked()) m_profiles->setEnabled(true);
     for (int id : {1094, 1106, 1108}) control(id)->hide();
     for (QProgressBar* bar : {m_folderBar, m_itemBar}) {
         bar->hide();
         bar->setValue(0);
     }
     m_inRunState = false;
+}
+
+// Home, Back, Close and every choice of the run. The password and profile boxes follow only while
+// their check boxes are ticked: otherwise they stay disabled.
+void COstrelPSTSplitDesPathDlg::EnableChoices(bool enabled) {
+    for (int id : {1020, 1022, 2, 1078, 1081, 1031, 1062, 1063, 1073, 1118}) control(id)->setEnabled(enabled);
+    if (m_applyPassword->isChecked()) {
+        m_password->setEnabled(enabled);
+        m_showPassword->setEnabled(enabled);
+    }
+    if (m_addToProfile->isChecked()) m_profiles->setEnabled(enabled);
 }
 
 void COstrelPSTSplitDesPathDlg::StartFolders(std::size_t folderCount) {

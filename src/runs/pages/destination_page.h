@@ -70,6 +70,7 @@ private:
     bool RefuseWhileRunning();
     void EnterRunState();
     void LeaveRunState();
+    void EnableChoices(bool enabled);
 
     // runs::RunPage, called on the worker thread.
     bool KeepRunning() override { return m_nRunning.load() == 1; }
