@@ -1,4 +1,4 @@
 #pragma once
-// Registers the destination page (175) with the page factory.
+// Registers the size page (174) and the destination page (175) with the page factory.
 
 void RegisterRunPages();
