@@ -1,6 +1,6 @@
-// Takes the README's screenshots of the destination page, idle and running, and of the completion
-// dialog after a real run on aspose-source.pst, when QUORAVEL_SCREENSHOT_DIR names a folder (run
-// it under a real X server such as Xvfb for real fonts); otherwise it skips.
+// Takes the README's screenshots of the destination page and the size page, idle and running, and
+// of the completion dialog after a real run on aspose-source.pst, when QUORAVEL_SCREENSHOT_DIR
+// names a folder (run it under a real X server such as Xvfb for real fonts); otherwise it skips.
 
 #include "../app/modal_driver.h"
 #include "../selection/page_fixture.h"
@@ -8,9 +8,12 @@
 #include "app/style.h"
 #include "results/completion_dialog.h"
 #include "runs/pages/destination_page.h"
+#include "runs/pages/size_page.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -42,6 +45,7 @@ private slots:
         LoadSource("aspose-source.pst");
         SplitJob& job = theApp().m_job;
         job.m_nStoreKind = store::kStoreUnicode;
+        job.m_strSourceSize = std::to_string(QFileInfo(QString::fromStdString(job.m_strSourcePath)).size());
         job.m_nSplitMode = kSplitSinglePst;
         job.m_arrProfileNames = {"Outlook"};
         job.m_strDefaultProfile = "Outlook";
@@ -66,6 +70,28 @@ private slots:
         });
         QTest::mouseClick(page.control(1082), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(*done && mainPage.isVisible(), 30000);
+        QVERIFY(runningTaken);
+    }
+
+    void sizePageIdleAndRunning() {
+        QTemporaryDir destination(QDir::tempPath() + "/Split-XXXXXX");
+        theApp().m_job.m_nSplitMode = kSplitBySize;
+        StandInPage mainPage(nullptr, 102);
+        COstrelSplitPSTBySizeDlg page(&mainPage);
+        page.control<QLineEdit>(1018)->setText("0");  // the sample is far below 5 MB: 0 GB passes
+        page.control<QComboBox>(1073)->setCurrentText("GB");
+        page.control<QLineEdit>(1081)->setText(destination.path());
+        Save(page, "size_page.png");
+
+        bool runningTaken = false;
+        connect(page.control<QProgressBar>(1093), &QProgressBar::valueChanged, this, [&](int value) {
+            if (value != 6 || runningTaken) return;
+            runningTaken = true;
+            Save(page, "size_page_running.png");
+        });
+        const auto done = WhenModal<COstrelNewPSTFilesDlg>([](COstrelNewPSTFilesDlg* dialog) { dialog->accept(); });
+        QTest::mouseClick(page.control(1082), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(*done && mainPage.isVisible(), 60000);
         QVERIFY(runningTaken);
     }
 };
