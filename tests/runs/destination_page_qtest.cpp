@@ -1,7 +1,6 @@
 // The destination page: its controls, the checks of "Split PST file", the run it builds from its
 // state, and whole runs on aspose-source.pst reached through the wizard, stopped, or stopped early.
 
-#include "app/scripted_services.h"
 #include "run_page_fixture.h"
 #include "runs/pages/destination_page.h"
 #include "runs/pages/info_button.h"
@@ -10,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <ctime>
 
@@ -26,20 +24,14 @@ constexpr int kRunTimeout = 30000;
 
 }  // namespace
 
-class DestinationPageTest : public QObject {
+class DestinationPageTest : public RunPageTest {
     Q_OBJECT
-    ScriptedServices services;
-    QTemporaryDir config;
-    std::unique_ptr<QTemporaryDir> destination;
-    std::unique_ptr<StandInPage> mainPage;  // the root of the chain, where Home lands
-    std::unique_ptr<StandInPage> parent;
 
     std::unique_ptr<COstrelPSTSplitDesPathDlg> OpenPage() {
         auto page = std::make_unique<COstrelPSTSplitDesPathDlg>(parent.get());
         page->show();
         return page;
     }
-    QString Destination() const { return destination->path(); }
 
     // Presses "Split PST file" into the scratch folder and waits for the completion dialog and
     // the main page; keeps what the dialog showed.
@@ -66,101 +58,54 @@ class DestinationPageTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());  // a profile registry of our own
+        StartTestCase();
         setenv("TZ", "UTC", 1);  // the date ranges below are the sample's times in UTC
         tzset();
-        RegisterWizardPages();
     }
-    void init() {
-        services = ScriptedServices{};
-        theApp().SetServices(&services);
-        theApp().SetSessionFactory({});
-        LoadSource("aspose-source.pst");
-        SplitJob& job = theApp().m_job;
-        job.m_strSourceSize = "1287168";
-        job.m_nStoreKind = store::kStoreUnicode;
-        job.m_nSplitMode = kSplitSinglePst;
-        job.m_arrProfileNames = {"Outlook", "Work"};
-        job.m_strDefaultProfile = "Outlook";
-        destination = std::make_unique<QTemporaryDir>();
-        mainPage = std::make_unique<StandInPage>(nullptr, 102);
-        parent = std::make_unique<StandInPage>(mainPage.get(), 164);
-    }
-    void cleanup() {
-        parent.reset();
-        mainPage.reset();
-        theApp().SetServices(nullptr);
-    }
+    void init() { StartTest(kSplitSinglePst); }
+    void cleanup() { EndTest(); }
 
     void controlsStartAsThePageDescribesThem_data() {
-        QTest::addColumn<int>("id");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("toolTip");
-        QTest::addColumn<bool>("visible");
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("images");
+        AddControlColumns();
         const QString source = QString::fromStdString(SamplePath("aspose-source.pst"));
-        const auto row = [](int id, const QString& text, const QString& tip, bool visible, bool enabled,
-                            const QString& state = {}, const QString& images = {}) {
-            QTest::newRow(QByteArray::number(id).constData()) << id << text << tip << visible << enabled << state << images;
-        };
-        row(1111, source, source, true, true);
-        row(1113, "Select directory path to save output PST file(s)", "", true, true);
-        row(1081, "", "", true, true);
-        row(1078, "", "Click open folder button to select destination path to save new PST files.", true, true, "", "179/180");
-        row(1031, "Apply Password", "", true, true, "unticked");
-        row(1091, "", "", true, false);
-        row(1105, "Show Password", "", true, false, "unticked");
-        row(1063, "MS Outlook 2003/2007", "", true, true, "ticked");
-        row(1062, "MS Outlook 2000/2002", "", true, true, "unticked");
-        row(1073, "No Encryption|Compressed Encryption|Best Encryption", "", true, true, "chosen: No Encryption");
-        row(1118, "Add new PST file(s) in outlook profile", "", true, true, "ticked");
-        row(1117, "Outlook|Work", "", true, true, "chosen: Outlook");
-        row(1023, "", "Select this option to apply password for all new pst files, same password will apply to all pst files.",
-            true, true, "", "166/166");
-        row(1079, "",
-            "This is a special property of MS Outlook PST file, which create new PST file(s) in compressed mode.Compressable "
-            "Encryption mode option encodes your .pst file in a format that allows compression, but the .pst file is "
-            "compressed only if you have a compression program on your computer. Best Encryption option encodes your .pst "
-            "file in a format that offers increased protection. If you have a disk-compression program, the .pst file can "
-            "be compressed. No Encryption option does not encode your .pst file.",
-            true, true, "", "166/166");
-        row(1121, "",
+        AddControlRow(1111, source, source, true, true);
+        AddControlRow(1113, "Select directory path to save output PST file(s)", "", true, true);
+        AddControlRow(1081, "", "", true, true);
+        AddControlRow(1078, "", "Click open folder button to select destination path to save new PST files.", true, true, "", "179/180");
+        AddControlRow(1031, "Apply Password", "", true, true, "unticked");
+        AddControlRow(1091, "", "", true, false);
+        AddControlRow(1105, "Show Password", "", true, false, "unticked");
+        AddControlRow(1063, "MS Outlook 2003/2007", "", true, true, "ticked");
+        AddControlRow(1062, "MS Outlook 2000/2002", "", true, true, "unticked");
+        AddControlRow(1073, "No Encryption|Compressed Encryption|Best Encryption", "", true, true, "chosen: No Encryption");
+        AddControlRow(1118, "Add new PST file(s) in outlook profile", "", true, true, "ticked");
+        AddControlRow(1117, "Outlook|Work", "", true, true, "chosen: Outlook");
+        AddControlRow(1023, "", kPasswordHelp, true, true, "", "166/166");
+        AddControlRow(1079, "", kEncryptionHelp, true, true, "", "166/166");
+        AddControlRow(1121, "",
             "Select this option to make new PST files as UNICODE PST files, to support this option higher version of MS "
             "Outlook should be installed on the system.",
             true, true, "", "166/166");
-        row(1122, "",
+        AddControlRow(1122, "",
             "Select this option to make new PST file as ANSI PST file, to support this option file size should be less "
             "than 2GB.",
             true, true, "", "166/166");
-        row(1077, "", "Select this option to attach new PST file(s) in selected outlook profile.", true, true, "", "166/166");
-        row(1106, "", "", false, true);
-        row(1093, "", "", false, true, "at 0");
-        row(1108, "", "", false, true);
-        row(1107, "", "", false, true, "at 0");
-        row(1094, "please wait for running process.", "", false, true);
-        row(1082, "Split PST file", "Click Split PST file button to start splitting process.", true, true, "", "203/202");
-        row(1083, "Stop", "Click Stop button to stop the running process.", false, true, "", "171/170");
-        row(1019, "Help", "Help for the software", true, true, "", "149/150");
-        row(1020, "Home", "Click home to get on the home page of the software", true, true, "", "140/141");
-        row(1022, "Back", "Click back to get on the previous page", true, true, "", "138/139");
-        row(2, "Close", "Close the application", true, true, "", "151/152");
-        row(1032, "", "Minimize the application", true, true, "", "158/159");
-        row(1016, "", "Close the application", true, true, "", "162/163");
+        AddControlRow(1077, "", kProfileHelp, true, true, "", "166/166");
+        AddControlRow(1106, "", "", false, true);
+        AddControlRow(1093, "", "", false, true, "at 0");
+        AddControlRow(1108, "", "", false, true);
+        AddControlRow(1107, "", "", false, true, "at 0");
+        AddControlRow(1094, "please wait for running process.", "", false, true);
+        AddControlRow(1082, "Split PST file", "Click Split PST file button to start splitting process.", true, true, "", "203/202");
+        AddControlRow(1083, "Stop", "Click Stop button to stop the running process.", false, true, "", "171/170");
+        AddControlRow(1019, "Help", "Help for the software", true, true, "", "149/150");
+        AddControlRow(1020, "Home", "Click home to get on the home page of the software", true, true, "", "140/141");
+        AddControlRow(1022, "Back", "Click back to get on the previous page", true, true, "", "138/139");
+        AddControlRow(2, "Close", "Close the application", true, true, "", "151/152");
+        AddControlRow(1032, "", "Minimize the application", true, true, "", "158/159");
+        AddControlRow(1016, "", "Close the application", true, true, "", "162/163");
     }
-    void controlsStartAsThePageDescribesThem() {
-        QFETCH(int, id);
-        const auto page = OpenPage();
-        QWidget* control = page->control(id);
-        QVERIFY(control != nullptr);
-        QTEST(TextOf(control), "text");
-        QTEST(control->toolTip(), "toolTip");
-        QTEST(control->isVisible(), "visible");
-        QTEST(control->isEnabled(), "enabled");
-        QTEST(StateOf(control), "state");
-        QTEST(ImagesOf(control), "images");
-    }
+    void controlsStartAsThePageDescribesThem() { VerifyControlRow(*OpenPage()); }
 
     void theProfileTipIsWider() {
         const auto page = OpenPage();

@@ -1,11 +1,13 @@
 #pragma once
-// What the tests of the run pages share: what a control shows, the items of an output as the
-// engine reads them back, the completion dialog answered, and the wizard driven from the main
-// page to the tree page with one split option chosen.
+// What the tests of the run pages share: the split job and the page chain a page opens on, a
+// table of controls as a page starts, the items of an output as the engine reads them back, the
+// completion dialog answered, and the wizard driven from the main page to the tree page with one
+// split option chosen.
 
 #include "../app/modal_driver.h"
 #include "../selection/page_fixture.h"
 #include "app/image_button.h"
+#include "app/scripted_services.h"
 #include "results/completion_dialog.h"
 #include "runs/folder_walk.h"
 #include "selection/folder_tree_page.h"
@@ -20,12 +22,73 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 namespace run_page_test {
 
 using selection_test::SamplePath;
+using selection_test::StandInPage;
+
+const QString kPasswordHelp =
+    "Select this option to apply password for all new pst files, same password will apply to all pst files.";
+const QString kEncryptionHelp =
+    "This is a special property of MS Outlook PST file, which create new PST file(s) in compressed mode.Compressable "
+    "Encryption mode option encodes your .pst file in a format that allows compression, but the .pst file is "
+    "compressed only if you have a compression program on your computer. Best Encryption option encodes your .pst "
+    "file in a format that offers increased protection. If you have a disk-compression program, the .pst file can "
+    "be compressed. No Encryption option does not encode your .pst file.";
+const QString kProfileHelp = "Select this option to attach new PST file(s) in selected outlook profile.";
+
+// Scripted services that also keep the folder picker's titles.
+class PickerServices : public ScriptedServices {
+public:
+    QStringList folderTitles;
+
+    QString PickFolder(QWidget* owner, const QString& title) override {
+        folderTitles << title;
+        return ScriptedServices::PickFolder(owner, title);
+    }
+};
+
+// The base of a run page's test: a profile registry of its own, and for each test the split job
+// of aspose-source.pst (every folder selected, two profiles), a scratch destination and the page
+// chain the page under test opens in.
+class RunPageTest : public QObject {
+protected:
+    PickerServices services;
+    QTemporaryDir config;
+    std::unique_ptr<QTemporaryDir> destination;
+    std::unique_ptr<StandInPage> mainPage;  // the root of the chain, where Home lands
+    std::unique_ptr<StandInPage> parent;
+
+    void StartTestCase() {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        RegisterWizardPages();
+    }
+    void StartTest(SplitMode mode) {
+        services = PickerServices{};
+        theApp().SetServices(&services);
+        theApp().SetSessionFactory({});
+        selection_test::LoadSource("aspose-source.pst");
+        SplitJob& job = theApp().m_job;
+        job.m_strSourceSize = "1287168";
+        job.m_nStoreKind = store::kStoreUnicode;
+        job.m_nSplitMode = mode;
+        job.m_arrProfileNames = {"Outlook", "Work"};
+        job.m_strDefaultProfile = "Outlook";
+        destination = std::make_unique<QTemporaryDir>();
+        mainPage = std::make_unique<StandInPage>(nullptr, 102);
+        parent = std::make_unique<StandInPage>(mainPage.get(), 164);
+    }
+    void EndTest() {
+        parent.reset();
+        mainPage.reset();
+        theApp().SetServices(nullptr);
+    }
+    QString Destination() const { return destination->path(); }
+};
 
 // What a control shows: a button's or label's text, a group's title, a list's entries.
 inline QString TextOf(QWidget* control) {
@@ -53,6 +116,33 @@ inline QString StateOf(QWidget* control) {
 inline QString ImagesOf(QWidget* control) {
     auto* button = qobject_cast<ImageButton*>(control);
     return button == nullptr ? QString() : QString("%1/%2").arg(button->image()).arg(button->hotImage());
+}
+
+// A table of controls as a page starts: id, text, tool tip, visible, enabled, state and images.
+inline void AddControlColumns() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("images");
+}
+inline void AddControlRow(int id, const QString& text, const QString& tip, bool visible, bool enabled,
+                          const QString& state = {}, const QString& images = {}) {
+    QTest::newRow(QByteArray::number(id).constData()) << id << text << tip << visible << enabled << state << images;
+}
+// Checks the control of the table's current row on `page`.
+inline void VerifyControlRow(const QuoravelDialog& page) {
+    QFETCH(int, id);
+    QWidget* control = page.control(id);
+    QVERIFY(control != nullptr);
+    QTEST(TextOf(control), "text");
+    QTEST(control->toolTip(), "toolTip");
+    QTEST(control->isVisible(), "visible");
+    QTEST(control->isEnabled(), "enabled");
+    QTEST(StateOf(control), "state");
+    QTEST(ImagesOf(control), "images");
 }
 
 // The items of a PST as the engine reads them back.

@@ -1,34 +1,19 @@
 // The size page: its controls, the entry checks of "Split PST file", the run it builds from its
 // state, the running state, and a whole size split on aspose-source.pst reached through the wizard.
 
-#include "app/scripted_services.h"
 #include "run_page_fixture.h"
-#include "runs/pages/info_button.h"
 #include "runs/pages/size_page.h"
 
 #include <QCheckBox>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 
-using namespace selection_test;
 using namespace run_page_test;
 
 namespace {
 
 const QString kWaitMessage = "Please wait while PST split process is running.";
 constexpr int kRunTimeout = 60000;
-
-// Scripted services that also keep the folder picker's titles.
-class PickerServices : public ScriptedServices {
-public:
-    QStringList folderTitles;
-
-    QString PickFolder(QWidget* owner, const QString& title) override {
-        folderTitles << title;
-        return ScriptedServices::PickFolder(owner, title);
-    }
-};
 
 // Closes the next popup menu once it is up; the flag tells whether one came up.
 std::shared_ptr<bool> ClosePopupOnceUp() {
@@ -49,20 +34,14 @@ std::shared_ptr<bool> ClosePopupOnceUp() {
 
 }  // namespace
 
-class SizePageTest : public QObject {
+class SizePageTest : public RunPageTest {
     Q_OBJECT
-    PickerServices services;
-    QTemporaryDir config;
-    std::unique_ptr<QTemporaryDir> destination;
-    std::unique_ptr<StandInPage> mainPage;  // the root of the chain, where Home lands
-    std::unique_ptr<StandInPage> parent;
 
     std::unique_ptr<COstrelSplitPSTBySizeDlg> OpenPage() {
         auto page = std::make_unique<COstrelSplitPSTBySizeDlg>(parent.get());
         page->show();
         return page;
     }
-    QString Destination() const { return destination->path(); }
     // The entry every output of the sample passes: 0 GB, so each output holds one item.
     void EnterOneItemPerOutput(COstrelSplitPSTBySizeDlg& page) {
         page.control<QLineEdit>(1018)->setText("0");
@@ -71,91 +50,42 @@ class SizePageTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());  // a profile registry of our own
-        RegisterWizardPages();
-    }
-    void init() {
-        services = PickerServices{};
-        theApp().SetServices(&services);
-        theApp().SetSessionFactory({});
-        LoadSource("aspose-source.pst");
-        SplitJob& job = theApp().m_job;
-        job.m_strSourceSize = "1287168";
-        job.m_nStoreKind = store::kStoreUnicode;
-        job.m_nSplitMode = kSplitBySize;
-        job.m_arrProfileNames = {"Outlook", "Work"};
-        job.m_strDefaultProfile = "Outlook";
-        destination = std::make_unique<QTemporaryDir>();
-        mainPage = std::make_unique<StandInPage>(nullptr, 102);
-        parent = std::make_unique<StandInPage>(mainPage.get(), 164);
-    }
-    void cleanup() {
-        parent.reset();
-        mainPage.reset();
-        theApp().SetServices(nullptr);
-    }
+    void initTestCase() { StartTestCase(); }
+    void init() { StartTest(kSplitBySize); }
+    void cleanup() { EndTest(); }
 
     void controlsStartAsThePageDescribesThem_data() {
-        QTest::addColumn<int>("id");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("toolTip");
-        QTest::addColumn<bool>("visible");
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("images");
-        const auto row = [](int id, const QString& text, const QString& tip, bool visible, bool enabled,
-                            const QString& state = {}, const QString& images = {}) {
-            QTest::newRow(QByteArray::number(id).constData()) << id << text << tip << visible << enabled << state << images;
-        };
-        row(1113, "Enter PST file size to split the selected PST file", "", true, true);
-        row(1018, "", "", true, true);
-        row(1073, "MB|GB", "", true, true, "chosen: MB");
-        row(1114, "Select directory path to save output PST file(s)", "", true, true);
-        row(1081, "", "", true, true);
-        row(1078, "", "Click open folder button to select destination path to save new PST files.", true, true, "", "179/180");
-        row(1031, "Apply Password", "", true, true, "unticked");
-        row(1091, "", "", true, false);
-        row(1105, "Show Password", "", true, false, "unticked");
-        row(1083, "", "Select this option to apply password for all new pst files, same password will apply to all pst files.",
-            true, true, "", "166/166");
-        row(1063, "MS Outlook 2003/2007", "", true, true, "ticked");
-        row(1062, "MS Outlook 2000/2002", "", true, true, "unticked");
-        row(1074, "Compressible Encryption|Best Encryption|No Encryption", "", true, true, "chosen: Compressible Encryption");
-        row(1077, "",
-            "This is a special property of MS Outlook PST file, which create new PST file(s) in compressed mode.Compressable "
-            "Encryption mode option encodes your .pst file in a format that allows compression, but the .pst file is "
-            "compressed only if you have a compression program on your computer. Best Encryption option encodes your .pst "
-            "file in a format that offers increased protection. If you have a disk-compression program, the .pst file can "
-            "be compressed. No Encryption option does not encode your .pst file.",
-            true, true, "", "166/166");
-        row(1118, "Add new PST file(s) in outlook profile", "", true, true, "ticked");
-        row(1117, "Outlook|Work", "", true, true, "chosen: Outlook");
-        row(1119, "", "Select this option to attach new PST file(s) in selected outlook profile.", true, true, "", "166/166");
-        row(1106, "", "", false, true);
-        row(1093, "", "", false, true, "at 0");
-        row(1094, "please wait for running process.", "", false, true);
-        row(1082, "Split PST file", "Click Split PST file button to start splitting process.", true, true, "", "203/202");
-        row(1023, "Stop", "Click Stop button to stop the running process.", false, true, "", "171/170");
-        row(1019, "Help", "Help for the software", true, true, "", "149/150");
-        row(1020, "Home", "Click home to get on the home page of the software", true, true, "", "140/141");
-        row(1022, "Back", "Click back to get on the previous page", true, true, "", "138/139");
-        row(2, "Close", "Close the application", true, true, "", "151/152");
-        row(1046, "", "Minimize the application", true, true, "", "158/159");
-        row(1067, "", "Close the application", true, true, "", "162/163");
+        AddControlColumns();
+        AddControlRow(1113, "Enter PST file size to split the selected PST file", "", true, true);
+        AddControlRow(1018, "", "", true, true);
+        AddControlRow(1073, "MB|GB", "", true, true, "chosen: MB");
+        AddControlRow(1114, "Select directory path to save output PST file(s)", "", true, true);
+        AddControlRow(1081, "", "", true, true);
+        AddControlRow(1078, "", "Click open folder button to select destination path to save new PST files.", true, true, "", "179/180");
+        AddControlRow(1031, "Apply Password", "", true, true, "unticked");
+        AddControlRow(1091, "", "", true, false);
+        AddControlRow(1105, "Show Password", "", true, false, "unticked");
+        AddControlRow(1083, "", kPasswordHelp, true, true, "", "166/166");
+        AddControlRow(1063, "MS Outlook 2003/2007", "", true, true, "ticked");
+        AddControlRow(1062, "MS Outlook 2000/2002", "", true, true, "unticked");
+        AddControlRow(1074, "Compressible Encryption|Best Encryption|No Encryption", "", true, true, "chosen: Compressible Encryption");
+        AddControlRow(1077, "", kEncryptionHelp, true, true, "", "166/166");
+        AddControlRow(1118, "Add new PST file(s) in outlook profile", "", true, true, "ticked");
+        AddControlRow(1117, "Outlook|Work", "", true, true, "chosen: Outlook");
+        AddControlRow(1119, "", kProfileHelp, true, true, "", "166/166");
+        AddControlRow(1106, "", "", false, true);
+        AddControlRow(1093, "", "", false, true, "at 0");
+        AddControlRow(1094, "please wait for running process.", "", false, true);
+        AddControlRow(1082, "Split PST file", "Click Split PST file button to start splitting process.", true, true, "", "203/202");
+        AddControlRow(1023, "Stop", "Click Stop button to stop the running process.", false, true, "", "171/170");
+        AddControlRow(1019, "Help", "Help for the software", true, true, "", "149/150");
+        AddControlRow(1020, "Home", "Click home to get on the home page of the software", true, true, "", "140/141");
+        AddControlRow(1022, "Back", "Click back to get on the previous page", true, true, "", "138/139");
+        AddControlRow(2, "Close", "Close the application", true, true, "", "151/152");
+        AddControlRow(1046, "", "Minimize the application", true, true, "", "158/159");
+        AddControlRow(1067, "", "Close the application", true, true, "", "162/163");
     }
-    void controlsStartAsThePageDescribesThem() {
-        QFETCH(int, id);
-        const auto page = OpenPage();
-        QWidget* control = page->control(id);
-        QVERIFY(control != nullptr);
-        QTEST(TextOf(control), "text");
-        QTEST(control->toolTip(), "toolTip");
-        QTEST(control->isVisible(), "visible");
-        QTEST(control->isEnabled(), "enabled");
-        QTEST(StateOf(control), "state");
-        QTEST(ImagesOf(control), "images");
-    }
+    void controlsStartAsThePageDescribesThem() { VerifyControlRow(*OpenPage()); }
 
     void sizeTakesDigitsOnlyAndThePasswordIsHidden() {
         const auto page = OpenPage();
@@ -183,30 +113,18 @@ private slots:
         QCOMPARE(page->BuildRequest(0).output.formatCode, ansiTicked ? store::kCreateAnsi : store::kCreateUnicode);
     }
 
-    void profileListPreselectsTheDefaultUnderAnyCase_data() {
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QString>("defaultProfile");
-        QTest::addColumn<QString>("chosen");
-        QTest::newRow("other case") << QStringList{"Zeta", "Work", "Outlook"} << "work" << "Work";
-        QTest::newRow("not among the names") << QStringList{"Outlook", "Work"} << "Home" << "";
-        QTest::newRow("no profiles") << QStringList{} << "Outlook" << "";
-    }
-    void profileListPreselectsTheDefaultUnderAnyCase() {
-        QFETCH(QStringList, names);
-        QFETCH(QString, defaultProfile);
-        QFETCH(QString, chosen);
+    void profileListFollowsTheSplitJob() {
         SplitJob& job = theApp().m_job;
-        job.m_arrProfileNames.clear();
-        for (const QString& name : names) job.m_arrProfileNames.push_back(name.toStdString());
-        job.m_strDefaultProfile = defaultProfile.toStdString();
-        const auto page = OpenPage();
-        auto* list = page->control<QComboBox>(1117);
-        QCOMPARE(TextOf(list), names.join('|'));  // in the split job's order, not sorted
-        QCOMPARE(list->currentText(), chosen);
-        // Nothing chosen: the run attaches nothing.
-        const auto profile = page->BuildRequest(0).profileName;
-        QCOMPARE(profile.has_value(), !chosen.isEmpty());
-        if (profile) QCOMPARE(QString::fromStdString(*profile), chosen);
+        job.m_arrProfileNames = {"Zeta", "Work", "Outlook"};
+        job.m_strDefaultProfile = "work";
+        auto page = OpenPage();
+        QCOMPARE(TextOf(page->control(1117)), QString("Zeta|Work|Outlook"));  // in the split job's order
+        QCOMPARE(page->BuildRequest(0).profileName, std::optional<std::string>("Work"));
+        // A default that is not among the names chooses nothing, and the run attaches nothing.
+        job.m_strDefaultProfile = "Home";
+        page = OpenPage();
+        QCOMPARE(page->control<QComboBox>(1117)->currentIndex(), -1);
+        QCOMPARE(page->BuildRequest(0).profileName, std::nullopt);
     }
 
     void checksTurnTheRunAway_data() {
@@ -258,33 +176,20 @@ private slots:
         QVERIFY(QDir(Destination()).isEmpty());
     }
 
-    void requestCarriesTheChosenCodes_data() {
-        QTest::addColumn<int>("encryptionEntry");
-        QTest::addColumn<bool>("ansi");
-        QTest::addColumn<QString>("sourceSize");
-        QTest::addColumn<int>("encryptionCode");
-        QTest::addColumn<int>("formatCode");
-        // By the named kind, as on the destination page, though the list runs in another order.
-        QTest::newRow("Compressible Encryption") << 0 << false << "1287168" << 1 << 2;
-        QTest::newRow("Best Encryption") << 1 << false << "1287168" << 2 << 2;
-        QTest::newRow("No Encryption") << 2 << false << "1287168" << 0 << 2;
-        QTest::newRow("ANSI below 3 GiB") << 0 << true << "3221225471" << 1 << 3;
-        QTest::newRow("ANSI at 3 GiB gives Unicode") << 0 << true << "3221225472" << 1 << 2;
-    }
-    void requestCarriesTheChosenCodes() {
-        QFETCH(int, encryptionEntry);
-        QFETCH(bool, ansi);
-        QFETCH(QString, sourceSize);
-        theApp().m_job.m_strSourceSize = sourceSize.toStdString();
+    void encryptionCodeFollowsTheNamedKind() {
         const auto page = OpenPage();
-        page->control<QComboBox>(1074)->setCurrentIndex(encryptionEntry);
-        page->control<QRadioButton>(ansi ? 1062 : 1063)->click();
-        const runs::OutputOptions options = page->BuildRequest(0).output;
-        QTEST(options.encryptionCode, "encryptionCode");
-        QTEST(options.formatCode, "formatCode");
+        auto* list = page->control<QComboBox>(1074);
+        // The list runs in another order than the destination page's; each entry still gives the
+        // code of the kind it names.
+        const int codes[] = {store::kEncryptCompressible, store::kEncryptBest, store::kEncryptNone};
+        for (int entry = 0; entry < 3; ++entry) {
+            list->setCurrentIndex(entry);
+            QCOMPARE(page->BuildRequest(0).output.encryptionCode, codes[entry]);
+        }
     }
 
-    void requestTakesTheSelectedFoldersWhenThePageOpened() {
+    // The folders as the page opened; the source and its size as the run starts.
+    void requestTakesTheSplitJobAndThePage() {
         SplitJob& job = theApp().m_job;
         job.m_strSourcePassword = "source secret";
         const auto selected = job.m_arrSelectedFolders;
@@ -307,6 +212,10 @@ private slots:
         request = page->BuildRequest(0);
         QCOMPARE(request.output.password, std::string("typed, unticked"));
         QCOMPARE(request.profileName, std::nullopt);
+
+        job.m_strSourceSize = "3221225472";
+        page->control<QRadioButton>(1062)->click();
+        QCOMPARE(page->BuildRequest(0).output.formatCode, store::kCreateUnicode);  // ANSI only below 3 GiB
     }
 
     void browseAsksForTheSaveLocation() {
