@@ -21,8 +21,8 @@ std::string Hex(pst::ndb::Nid nid) {
 // lists a folder from elsewhere (or the top folder again) cannot make the tree loop or branch.
 void CheckPlace(const pst::messaging::Folder& folder, const FolderPlace& parent) {
     const auto damaged = [&](const std::string& what) {
-        return Failure(pst::Status::Corrupt, "The file is damaged: folder " + Hex(folder.nid()) +
-                                                 " below " + parent.path + " " + what);
+        return StoreError(pst::Status::Corrupt, "The file is damaged: folder " + Hex(folder.nid()) +
+                                                    " below " + parent.path + " " + what);
     };
     if (folder.nid() == parent.topNid) throw damaged("is the top folder itself");
     if (folder.parentNid() != parent.nid)

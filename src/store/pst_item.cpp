@@ -37,7 +37,7 @@ std::string PstItem::SenderName() const {
 FileTime PstItem::ItemPrimaryDate() const {
     return Guarded([&] {
         const auto delivered = message_.integer(tag::kMessageDeliveryTime);
-        if (!delivered) throw Failure(pst::Status::NotFound, "The item has no delivery time.");
+        if (!delivered) throw StoreError(pst::Status::NotFound, "The item has no delivery time.");
         return *delivered;
     });
 }
@@ -46,14 +46,14 @@ FileTime PstItem::ItemFallbackDate() const {
     return Guarded([&] {
         if (auto submitted = message_.integer(tag::kClientSubmitTime)) return *submitted;
         if (auto created = message_.integer(tag::kCreationTime)) return *created;
-        throw Failure(pst::Status::NotFound, "The item has neither a submit nor a creation time.");
+        throw StoreError(pst::Status::NotFound, "The item has neither a submit nor a creation time.");
     });
 }
 
 std::int64_t PstItem::ItemSize() const {
     return Guarded([&] {
         const auto size = message_.integer(tag::kMessageSize);
-        if (!size) throw Failure(pst::Status::NotFound, "The item has no size.");
+        if (!size) throw StoreError(pst::Status::NotFound, "The item has no size.");
         return *size;
     });
 }
@@ -78,8 +78,8 @@ void PstItem::SaveItem() { ReadOnlyFile("Saving an item"); }
 void PstItem::CopyItemTo(Item& target) const {
     auto* written = dynamic_cast<WrittenItem*>(&target);
     if (!written)
-        throw Failure(pst::Status::NotAvailable,
-                      "An item can only be copied into a new item of a PST file being created.");
+        throw StoreError(pst::Status::NotAvailable,
+                         "An item can only be copied into a new item of a PST file being created.");
     written->Receive([message = message_, names = SourceNames(message_.node().database())](
                          pst::messaging::StoreWriter& writer, bool whole) {
         return whole ? pst::messaging::readMessageContent(message, *names, writer.names())

@@ -77,18 +77,18 @@ std::string WrittenItem::SenderName() const { return Text(tag::kSenderName).valu
 
 FileTime WrittenItem::ItemPrimaryDate() const {
     if (auto delivered = Integer(tag::kMessageDeliveryTime)) return *delivered;
-    throw Failure(pst::Status::NotFound, "The item has no delivery time.");
+    throw StoreError(pst::Status::NotFound, "The item has no delivery time.");
 }
 
 FileTime WrittenItem::ItemFallbackDate() const {
     if (auto submitted = Integer(tag::kClientSubmitTime)) return *submitted;
     if (auto created = Integer(tag::kCreationTime)) return *created;
-    throw Failure(pst::Status::NotFound, "The item has neither a submit nor a creation time.");
+    throw StoreError(pst::Status::NotFound, "The item has neither a submit nor a creation time.");
 }
 
 std::int64_t WrittenItem::ItemSize() const {
     if (auto size = Integer(tag::kMessageSize)) return *size;
-    throw Failure(pst::Status::NotFound, "The item has no size.");
+    throw StoreError(pst::Status::NotFound, "The item has no size.");
 }
 
 bool WrittenItem::ItemFlagA() const {
@@ -117,12 +117,12 @@ void WrittenItem::SetFlag(std::int32_t bit, bool on) {
 
 void WrittenItem::RequireUnsaved(const std::string& what) const {
     if (saved_)
-        throw Failure(pst::Status::NotAvailable, what + " of an item already saved is not possible.");
+        throw StoreError(pst::Status::NotAvailable, what + " of an item already saved is not possible.");
 }
 
 void WrittenItem::CopyItemTo(Item&) const {
-    throw Failure(pst::Status::NotAvailable,
-                  "An item of a store being written cannot be copied until the store is closed.");
+    throw StoreError(pst::Status::NotAvailable,
+                     "An item of a store being written cannot be copied until the store is closed.");
 }
 
 void WrittenItem::Receive(Reader read) {
