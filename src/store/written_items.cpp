@@ -1,11 +1,9 @@
 #include "store/written_items.h"
 
-#include "pst/ltp/pc_builder.h"
 #include "pst/messaging/message.h"
 #include "pst/messaging/property_tags.h"
 #include "store/engine_errors.h"
 #include "store/pst_folder.h"
-#include "pst/util/text.h"
 
 namespace store {
 
@@ -30,11 +28,9 @@ std::shared_ptr<Item> WrittenItems::NewItem(const std::optional<std::string>& me
         const auto& container = OpenWriter(writer_)->containerClass(folder_);
         MessageContent content;
         const auto text = messageClass.value_or(MessageClassOfContainer(container));
-        content.properties[tag::kMessageClass] = {pst::ltp::kPtUnicode, pst::util::utf8ToUtf16le(text)};
-        const std::int32_t flags = pst::messaging::kMessageFlagRead | pst::messaging::kMessageFlagUnsent;
-        content.properties[tag::kMessageFlags] = {
-            pst::ltp::kPtInt32,
-            {static_cast<std::uint8_t>(flags), 0, 0, 0}};
+        content.properties[tag::kMessageClass] = pst::ltp::unicodeValue(text);
+        content.properties[tag::kMessageFlags] =
+            pst::ltp::int32Value(pst::messaging::kMessageFlagRead | pst::messaging::kMessageFlagUnsent);
         return std::make_shared<WrittenItem>(writer_, folder_, std::move(content), false);
     });
 }
@@ -110,9 +106,7 @@ void WrittenItem::SetFlag(std::int32_t bit, bool on) {
     if (flags == before && content_.properties.count(tag::kMessageFlags)) return;
     // A message copied as it is stored keeps its properties as they are: this one changes.
     if (content_.stored) Guarded([&] { content_ = read_(*OpenWriter(writer_), true); });
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(flags >> (8 * i)));
-    content_.properties[tag::kMessageFlags] = {pst::ltp::kPtInt32, std::move(bytes)};
+    content_.properties[tag::kMessageFlags] = pst::ltp::int32Value(static_cast<std::int32_t>(flags));
 }
 
 void WrittenItem::RequireUnsaved(const std::string& what) const {

@@ -1,7 +1,5 @@
 #include "pst/ltp/pc_builder.h"
 
-#include "pst/util/text.h"
-
 #include <algorithm>
 #include <string>
 
@@ -16,12 +14,6 @@ namespace pst::ltp {
 namespace {
 
 constexpr std::size_t kRecordSize = 8;  // wPropId key, then wPropType and dwValueHnid
-
-std::vector<std::uint8_t> littleEndian(std::uint64_t value, std::size_t size) {
-    std::vector<std::uint8_t> out(size);
-    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    return out;
-}
 
 // Cuts a large value into the blocks of a subnode.
 std::vector<std::vector<std::uint8_t>> blocksOf(std::span<const std::uint8_t> bytes, std::size_t step) {
@@ -54,24 +46,18 @@ void PropertyContextBuilder::set(PropId id, PropertyValue value) {
     properties_[id] = std::move(value);
 }
 
-void PropertyContextBuilder::setInt32(PropId id, std::int32_t value) {
-    set(id, {kPtInt32, littleEndian(static_cast<std::uint32_t>(value), 4)});
-}
+void PropertyContextBuilder::setInt32(PropId id, std::int32_t value) { set(id, int32Value(value)); }
 
-void PropertyContextBuilder::setBool(PropId id, bool value) {
-    set(id, {kPtBool, littleEndian(value ? 1 : 0, fixedSize(kPtBool))});
-}
+void PropertyContextBuilder::setBool(PropId id, bool value) { set(id, boolValue(value)); }
 
 void PropertyContextBuilder::setInt64(PropId id, PropType type, std::int64_t value) {
-    set(id, {type, littleEndian(static_cast<std::uint64_t>(value), 8)});
+    set(id, int64Value(type, value));
 }
 
-void PropertyContextBuilder::setUnicode(PropId id, std::string_view utf8) {
-    set(id, {kPtUnicode, util::utf8ToUtf16le(utf8)});
-}
+void PropertyContextBuilder::setUnicode(PropId id, std::string_view utf8) { set(id, unicodeValue(utf8)); }
 
 void PropertyContextBuilder::setBinary(PropId id, std::span<const std::uint8_t> bytes) {
-    set(id, {kPtBinary, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+    set(id, binaryValue(bytes));
 }
 
 ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSubnodes) const {

@@ -6,7 +6,6 @@
 #include "pst/ltp/tc_builder.h"
 #include "pst/messaging/message.h"
 #include "pst/messaging/property_tags.h"
-#include "pst/util/text.h"
 
 namespace pst::messaging {
 namespace {
@@ -112,7 +111,7 @@ ndb::NodeContent recipientsTable(const std::vector<PropertyMap>& recipients, boo
 
 ltp::PropertyValue asUnicodeValue(const ltp::PropertyValue& value) {
     if (value.type != ltp::kPtString8) return value;
-    return {ltp::kPtUnicode, util::utf8ToUtf16le(value.asString())};
+    return ltp::unicodeValue(value.asString());
 }
 
 ndb::NodeContent buildMessageNode(const MessageContent& message, bool unicode) {

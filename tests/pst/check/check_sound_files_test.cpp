@@ -78,11 +78,6 @@ protected:
     ScratchDir dir;
 };
 
-PropertyValue int32Value(std::uint32_t v) {
-    return {kPtInt32, {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                       static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}};
-}
-
 // A message with an attachment table and two attachments, one with its data in a subnode.
 NodeContent messageNode(bool unicode, std::uint32_t i) {
     PropertyContextBuilder pc(unicode);
