@@ -46,11 +46,6 @@ ndb::FileWriterOptions fileOptions(const NewStoreOptions& options) {
     return {options.unicode, options.crypt, options.maxFileSize};
 }
 
-bool isRead(const PropertyMap& row) {
-    const auto flags = row.find(tag::kMessageFlags);
-    return flags != row.end() && (flags->second.asInt32() & kMessageFlagRead) != 0;
-}
-
 }  // namespace
 
 StoreWriter::StoreWriter(const std::filesystem::path& path, const NewStoreOptions& options)
@@ -171,7 +166,7 @@ Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
     const Nid nid = file_.allocateNid(NidType::NormalMessage);
     file_.putNode(nid, refs, folder);
     const auto row = contentsRowOf(message.properties);
-    target.messages.add({nid, isRead(row), rows_.append(row)});
+    target.messages.add({nid, ItemSummary(row).isRead(), rows_.append(row)});
     ++messageTotal_;
     return nid;
 }
