@@ -6,7 +6,7 @@
 #include "pst/error.h"
 #include "pst/ltp/bth_builder.h"
 #include "pst/ltp/heap_builder.h"
-#include "pst/ndb/byte_writer.h"
+#include "pst/util/little_endian.h"
 #include "pst/ndb/write_format.h"
 
 namespace pst::ltp {
@@ -68,8 +68,8 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSub
     std::vector<std::uint8_t> records(properties_.size() * kRecordSize, 0);
     std::size_t at = 0;
     for (const auto& [id, value] : properties_) {
-        ndb::putU16(records, at, id);
-        ndb::putU16(records, at + 2, value.type);
+        util::putU16(records, at, id);
+        util::putU16(records, at + 2, value.type);
         at += kRecordSize;
     }
     // The tree goes first, so that it sits in the heap's first pages whatever the values take;
@@ -88,7 +88,7 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSub
         } else if (!value.bytes.empty()) {
             hnid = heap.allocate(value.bytes);
         }
-        ndb::putU32(records, at + 4, hnid);
+        util::putU32(records, at + 4, hnid);
         at += kRecordSize;
     }
     rewriteBthRecords(heap, bth, records, kRecordSize);
