@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../ndb/sample_files.h"
-#include "../writer/scratch_dir.h"
-#include "../writer/writer_test_support.h"
+#include "../ndb/scratch_dir.h"
+#include "../ndb/writer_test_support.h"
 #include "pst/check/file_check.h"
 #include "pst/error.h"
 #include "pst/ltp/pc_builder.h"

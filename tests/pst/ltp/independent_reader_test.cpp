@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "../ndb/scratch_dir.h"
+#include "../ndb/writer_test_support.h"
 #include "pst/ltp/pc_builder.h"
 #include "pst/ltp/tc_builder.h"
 #include "pst/ndb/file_writer.h"
-#include "scratch_dir.h"
-#include "writer_test_support.h"
 
 namespace {
 
