@@ -33,18 +33,14 @@ void PstSession::OpenPstFile(const std::string& path, int format,
 
 // A password given for a store without one is ignored, as Outlook does.
 void PstSession::OpenExisting(const std::string& path, const std::optional<std::string>& password) {
-    auto store = Guarded([&] {
-        return std::make_shared<const pst::messaging::MessageStore>(
-            pst::messaging::MessageStore::open(path));
+    Guarded([&] {
+        auto store = std::make_shared<const pst::messaging::MessageStore>(pst::messaging::MessageStore::open(path));
+        if (store->isProtected() && !(password && store->acceptsPassword(*password)))
+            throw StoreError(pst::Status::PasswordNeeded,
+                             password ? "The password of the PST file is wrong."
+                                      : "The PST file is protected: a password is needed.");
+        state_->stores.push_back(std::move(store));
     });
-    const bool accepted = Guarded([&] {
-        return !store->isProtected() || (password && store->acceptsPassword(*password));
-    });
-    if (!accepted)
-        throw StoreError(pst::Status::PasswordNeeded,
-                         password ? "The password of the PST file is wrong."
-                                  : "The PST file is protected: a password is needed.");
-    state_->stores.push_back(std::move(store));
     state_->mainIsCreated = false;
 }
 
