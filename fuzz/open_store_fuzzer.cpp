@@ -2,7 +2,7 @@
 // every folder, every item's subject, class, sender, dates, size and flags. Any StoreError is a
 // clean refusal; anything else (a crash, a hang, a huge allocation) is a finding.
 
-#include "source/folder_walk.h"
+#include "runs/folder_walk.h"
 #include "store/contract.h"
 #include "store/store_error.h"
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto session = store::CreateSession();
         session->OpenPstFile(path, store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
         const auto top = session->StoreList()->MainStore()->TopFolder();
-        (void)WalkFolders(*top);
+        (void)runs::WalkFolders(*top);
         ReadFolder(*top, 0);
         session->CloseSession();
     } catch (const store::StoreError&) {

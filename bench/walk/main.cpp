@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "common/password_file.h"
+#include "cli/password_file.h"
 #include "common/stopwatch.h"
 #include "store/contract.h"
 #include "store/store_error.h"
@@ -27,7 +27,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--password-file" && i + 1 < argc) {
-            arguments.password = bench::readPasswordFile(argv[++i]);
+            arguments.password = cli::ReadPasswordFile(argv[++i]);
         } else if (arguments.store.empty() && argument.rfind("--", 0) != 0) {
             arguments.store = argument;
         } else {

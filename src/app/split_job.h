@@ -5,22 +5,12 @@
 #include <string>
 #include <vector>
 
-// One row of the date page's range list: both bounds as time values (seconds since
-// 1970-01-01 00:00:00 UTC), start strictly before end.
-struct DateRange {
-    std::int64_t start = 0;
-    std::int64_t end = 0;
-};
+#include "runs/date_range.h"
+#include "runs/split_mode.h"
 
-// Split modes, as the tree page sets them.
-enum SplitMode : std::int32_t {
-    kSplitNotChosen = 0,
-    kSplitBySize = 1,
-    kSplitByDate = 2,
-    kSplitBySender = 3,
-    kSplitSinglePst = 4,
-    kSplitSeparatePsts = 5,
-};
+using runs::DateRange;
+using runs::SplitMode;
+using enum runs::SplitMode;
 
 struct SplitJob {
     std::string m_strSourceSize;          // decimal byte count; empty when the size was unreadable

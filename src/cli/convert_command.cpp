@@ -1,12 +1,16 @@
 #include "cli/convert_command.h"
 
 #include <memory>
+#include <vector>
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/interrupt.h"
 #include "cli/command_error.h"
+#include "cli/output_option_names.h"
 #include "cli/password_file.h"
 #include "cli/source_session.h"
+#include "runs/folder_tree_walk.h"
 #include "store/store_error.h"
 
 namespace cli {
@@ -19,54 +23,39 @@ struct TargetOptions {
     std::optional<std::string> displayName;
 };
 
-int FormatCode(const std::optional<std::string>& name) {
-    if (!name || *name == "unicode") return store::kCreateUnicode;
-    if (*name == "ansi") return store::kCreateAnsi;
-    throw UsageError("--format takes unicode or ansi");
-}
-
-std::optional<int> EncryptionCode(const std::optional<std::string>& name) {
-    if (!name) return std::nullopt;
-    if (*name == "none") return store::kEncryptNone;
-    if (*name == "compressible") return store::kEncryptCompressible;
-    if (*name == "best") return store::kEncryptBest;
-    throw UsageError("--encryption takes none, compressible or best");
-}
-
 // "IPM.Appointment" holds in a folder of class "IPF.Appointment".
 std::string FolderClassOf(const std::string& messageClass) {
     if (messageClass.compare(0, 3, "IPM") == 0) return "IPF" + messageClass.substr(3);
     return messageClass;
 }
 
-// What could not be copied is told on standard error and counted; the rest is still copied.
-class Copier {
-public:
-    explicit Copier(std::ostream& err) : err_(err) {}
+// A signal asked the convert to stop.
+struct Interrupted {};
 
-    void CopyFolder(const store::Folder& source, store::Folder& target) {
-        CopyItems(source, target);
-        std::shared_ptr<store::Folders> subfolders;
-        try {
-            subfolders = source.SubFolders();
-        } catch (const store::StoreError& error) {
-            return Report("subfolders of " + source.FolderPath(), error);
-        }
-        const auto targetFolders = target.SubFolders();
-        for (std::uint32_t i = 1; i <= subfolders->Count(); ++i) {
-            try {
-                const auto sub = subfolders->At(i);
-                if (!sub) continue;
-                auto copy = targetFolders->At(sub->FolderName());
-                if (!copy)
-                    copy = targetFolders->AddFolder(sub->FolderName(),
-                                                    FolderClassOf(sub->DefaultMessageClass()));
-                ++folders_;
-                CopyFolder(*sub, *copy);
-            } catch (const store::StoreError& error) {
-                Report("subfolder " + std::to_string(i) + " of " + source.FolderPath(), error);
-            }
-        }
+// What could not be copied is told on standard error and counted; the rest is still copied.
+class Copier : public runs::FolderTreeVisitor {
+public:
+    // The top is not owned: the aliasing pointer only lets it share the stack with the copies.
+    Copier(std::ostream& err, store::Folder& targetTop) : err_(err) { targets_.emplace_back(std::shared_ptr<store::Folder>(), &targetTop); }
+
+    void CopyTree(const store::Folder& sourceTop) {
+        CopyItems(sourceTop, *targets_.back());
+        runs::WalkFolderTree(sourceTop, *this);
+    }
+
+    bool EnterFolder(const store::Folder& folder) override {
+        StopWhenInterrupted();
+        const auto siblings = targets_.back()->SubFolders();
+        auto copy = siblings->At(folder.FolderName());
+        if (!copy) copy = siblings->AddFolder(folder.FolderName(), FolderClassOf(folder.DefaultMessageClass()));
+        ++folders_;
+        CopyItems(folder, *copy);
+        targets_.push_back(std::move(copy));
+        return true;
+    }
+    void LeaveFolder(const store::Folder&) override { targets_.pop_back(); }
+    void FolderFailed(const store::Folder& parent, const store::StoreError& error) override {
+        Report("a subfolder of " + parent.FolderPath(), error);
     }
 
     int failures() const { return failures_; }
@@ -86,6 +75,7 @@ private:
         const auto count = items->Count();
         err_ << "Copying " << path << ": " << count << (count == 1 ? " item" : " items") << '\n';
         for (std::uint32_t i = 1; i <= count; ++i) {
+            StopWhenInterrupted();
             try {
                 const auto item = items->At(i);
                 if (!item) continue;
@@ -99,20 +89,27 @@ private:
         }
     }
 
+    // Unwinds to RunConvert, whose target session then removes the unfinished file.
+    static void StopWhenInterrupted() {
+        if (InterruptStops::Interrupted()) throw Interrupted();
+    }
+
     void Report(const std::string& where, const store::StoreError& error) {
         err_ << "quoravel: " << where << ": " << Describe(error) << '\n';
         ++failures_;
     }
 
     std::ostream& err_;
+    std::vector<std::shared_ptr<store::Folder>> targets_;  // the copy of each folder entered so far
     int failures_ = 0, items_ = 0, folders_ = 0;
 };
 
 TargetOptions ReadTargetOptions(const Arguments& arguments) {
     TargetOptions options;
-    options.format = FormatCode(arguments.value("--format"));
-    options.encryption = EncryptionCode(arguments.value("--encryption"));
-    if (const auto file = arguments.value("--new-password-file")) options.password = ReadPasswordFile(*file);
+    options.format = AnsiNamed(arguments.value("--format")) ? store::kCreateAnsi : store::kCreateUnicode;
+    if (const auto encryption = EncryptionNamed(arguments.value("--encryption")))
+        options.encryption = runs::EncryptionCode(*encryption);
+    if (const auto file = arguments.value("--new-password-file")) options.password = ReadNewPasswordFile(*file);
     options.displayName = arguments.value("--display-name");
     return options;
 }
@@ -137,21 +134,26 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const auto& targetPath = arguments.positionals()[1];
     const TargetOptions options = ReadTargetOptions(arguments);
     const SourceSession source(arguments.positionals()[0], arguments.value("--password-file"), err);
-    Copier copier(err);
+    int failures = 0, items = 0, folders = 0;
+    const InterruptStops interrupt;
     try {
         const auto sourceTop = source.mainStore()->TopFolder();
         auto target = CreateTarget(targetPath, options, *sourceTop);
         const auto targetTop = target->StoreList()->MainStore()->TopFolder();
-        copier.CopyFolder(*sourceTop, *targetTop);
+        Copier copier(err, *targetTop);
+        copier.CopyTree(*sourceTop);
+        failures = copier.failures(), items = copier.items(), folders = copier.folders();
         target->CloseSession();
     } catch (const store::StoreError& error) {
         throw CommandError(targetPath + ": " + Describe(error));
+    } catch (const Interrupted&) {
+        throw CommandError("interrupted: the unfinished " + targetPath + " was removed");
     }
     out << targetPath << '\n';
-    err << "Copied " << copier.items() << " items in " << copier.folders() << " folders";
-    if (copier.failures() != 0) err << "; " << copier.failures() << " could not be copied";
+    err << "Copied " << items << " items in " << folders << " folders";
+    if (failures != 0) err << "; " << failures << " could not be copied";
     err << '\n';
-    return copier.failures() == 0 ? 0 : 1;
+    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace cli

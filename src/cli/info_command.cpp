@@ -7,7 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/command_error.h"
 #include "cli/source_session.h"
-#include "source/folder_walk.h"
+#include "runs/folder_walk.h"
 
 namespace cli {
 namespace {
@@ -39,7 +39,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     try {
         const auto store = source.mainStore();
         const int kind = store->StoreKindCode();
-        const auto walk = WalkFolders(*store->TopFolder());
+        const auto walk = runs::WalkFolders(*store->TopFolder());
         out << "PST Name: " << path << '\n'
             << "PST File Type: " << StoreKindText(kind) << '\n'
             << "PST File Size(Bytes): " << size << '\n'

@@ -5,79 +5,34 @@
 
 #include "cli/arguments.h"
 #include "cli/command_error.h"
-#include "selection/sender_pairs.h"
 #include "cli/source_session.h"
+#include "runs/folder_walk.h"
+#include "runs/sender_enumeration.h"
 #include "store/store_error.h"
 
 namespace cli {
 namespace {
 
-using FolderList = std::vector<std::shared_ptr<store::Folder>>;
-
-// What could not be read is told on standard error and counted; the rest is still listed.
-struct Failures {
-    std::ostream& err;
-    int count = 0;
-
-    void report(const std::string& where, const store::StoreError& error) {
-        err << "quoravel: " << where << ": " << Describe(error) << '\n';
-        ++count;
-    }
-};
-
-// Every folder below `folder`, each before its subfolders, as the folder walk lists them.
-void CollectFolders(const store::Folder& folder, FolderList& folders, Failures& failures) {
-    std::shared_ptr<store::Folders> subfolders;
+// Every folder when none is given; a folder the source does not have is an error before any
+// sender is listed.
+std::vector<std::string> SelectedFolderPaths(const SourceSession& source,
+                                             const std::vector<std::string>& paths) {
     try {
-        subfolders = folder.SubFolders();
-    } catch (const store::StoreError& error) {
-        return failures.report("subfolders of " + folder.FolderPath(), error);
-    }
-    for (std::uint32_t i = 1; i <= subfolders->Count(); ++i) {
-        try {
-            auto sub = subfolders->At(i);
-            if (!sub) continue;
-            folders.push_back(sub);
-            CollectFolders(*sub, folders, failures);
-        } catch (const store::StoreError& error) {
-            failures.report("subfolder " + std::to_string(i) + " of " + folder.FolderPath(), error);
-        }
-    }
-}
-
-FolderList SelectedFolders(const SourceSession& source, const std::vector<std::string>& paths,
-                           Failures& failures) {
-    FolderList folders;
-    try {
-        if (paths.empty()) {
-            CollectFolders(*source.mainStore()->TopFolder(), folders, failures);
-            return folders;
-        }
-        for (const auto& path : paths) folders.push_back(source.session().FindFolderByPath(path));
+        if (paths.empty()) return runs::WalkFolders(*source.mainStore()->TopFolder()).paths;
+        for (const auto& path : paths) source.session().FindFolderByPath(path);
     } catch (const store::StoreError& error) {
         throw CommandError(Describe(error));
     }
-    return folders;
+    return paths;
 }
 
-void ListSenders(const store::Folder& folder, selection::SenderPairs& senders,
-                 Failures& failures) {
-    const auto path = folder.FolderPath();
-    std::shared_ptr<store::Items> items;
-    try {
-        items = folder.FolderItems();
-    } catch (const store::StoreError& error) {
-        return failures.report("items of " + path, error);
-    }
-    for (std::uint32_t i = 1; i <= items->Count(); ++i) {
-        try {
-            if (const auto item = items->At(i))
-                senders.Add(item->SenderName(), item->SenderEmailAddress());
-        } catch (const store::StoreError& error) {
-            failures.report("item " + std::to_string(i) + " of " + path, error);
-        }
-    }
-}
+// The command line lists what the enumeration finds once it has finished.
+class Collector : public runs::SenderEnumerationObserver {
+public:
+    bool KeepRunning() override { return true; }
+    void OnNewSender(std::size_t, const runs::SenderPair&) override {}
+    void OnItemVisited(std::uint32_t, const std::string&) override {}
+};
 
 }  // namespace
 
@@ -86,13 +41,14 @@ int RunSenders(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (arguments.positionals().size() != 1) throw UsageError("senders takes one SOURCE");
     const SourceSession source(arguments.positionals().front(), arguments.value("--password-file"),
                                err);
-    Failures failures{err};
-    selection::SenderPairs senders;
-    for (const auto& folder : SelectedFolders(source, arguments.values("--folder"), failures))
-        ListSenders(*folder, senders, failures);
-    for (const auto& sender : senders.pairs())
+    const auto folders = SelectedFolderPaths(source, arguments.values("--folder"));
+    Collector collector;
+    const auto result = runs::EnumerateSendersInSession(source.session(), folders, collector);
+    for (const auto& sender : result.senders.pairs())
         out << sender.name << '\t' << sender.address << '\n';
-    return failures.count == 0 ? 0 : 1;
+    if (result.end != runs::EnumerationEnd::Failed) return 0;
+    err << "quoravel: " << result.failure << '\n';
+    return 1;
 }
 
 }  // namespace cli

@@ -50,6 +50,7 @@ SourceSession::SourceSession(const std::string& path,
             session_->CloseSession();
             Open(*session_, path, password);
         }
+        password_ = password.value_or(std::string());
     } catch (const store::StoreError& error) {
         throw CommandError(Describe(error));
     }

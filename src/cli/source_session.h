@@ -24,9 +24,12 @@ public:
 
     store::Session& session() const { return *session_; }
     std::shared_ptr<store::Store> mainStore() const;
+    // The password that opened the source (from the file or the terminal); empty when none.
+    const std::string& password() const { return password_; }
 
 private:
     std::unique_ptr<store::Session> session_;
+    std::string password_;
 };
 
 // "description (0x8004011D)": what the engine said, with its code for scripts and reports.

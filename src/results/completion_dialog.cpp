@@ -18,7 +18,7 @@ QString Plural(std::uint64_t count, const char* one, const char* many) {
 }
 
 // One sentence per kind of failure, e.g. "3 items could not be copied."
-QString FailureSummary(const RunReport& report) {
+QString FailureSummary(const runs::RunReport& report) {
     QStringList sentences;
     if (report.itemsNotCopied.Any())
         sentences << Plural(report.itemsNotCopied.count, "item", "items") + " could not be copied.";
@@ -84,7 +84,7 @@ COstrelNewPSTFilesDlg::COstrelNewPSTFilesDlg(QWidget* parent) : QuoravelDialog(p
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void COstrelNewPSTFilesDlg::SetReport(const RunReport& report) {
+void COstrelNewPSTFilesDlg::SetReport(const runs::RunReport& report) {
     m_report = report;
     control<LinkLabel>(1109)->setText(QString::fromStdString(report.outputFolder));
     control<LinkLabel>(1109)->setToolTip(QString::fromStdString(report.outputFolder));
@@ -99,13 +99,13 @@ void COstrelNewPSTFilesDlg::SetReport(const RunReport& report) {
 
 void COstrelNewPSTFilesDlg::SetContents(const std::string& outputFolder,
                                         const std::vector<std::string>& outputs) {
-    RunReport report;
+    runs::RunReport report;
     report.outputFolder = outputFolder;
     report.outputs = outputs;
     SetReport(report);
 }
 
-void COstrelNewPSTFilesDlg::ShowFailures(const RunReport& report) {
+void COstrelNewPSTFilesDlg::ShowFailures(const runs::RunReport& report) {
     auto* note = control<QLabel>(kFailureNote);
     auto* list = control<QListWidget>(kFailureList);
     list->clear();
@@ -113,14 +113,14 @@ void COstrelNewPSTFilesDlg::ShowFailures(const RunReport& report) {
     list->setVisible(report.HasFailures());
     if (!report.HasFailures()) return;
     note->setText(FailureSummary(report));
-    for (const RunFailures* kind : {&report.outputsNotCreated, &report.foldersStoppedEarly,
+    for (const runs::RunFailures* kind : {&report.outputsNotCreated, &report.foldersStoppedEarly,
                                     &report.itemsNotCopied, &report.profileNotAttached}) {
         for (const std::string& line : kind->lines) list->addItem(QString::fromStdString(line));
     }
     resize(width(), 470);
 }
 
-void ShowCompletionDialog(QWidget* owner, const RunReport& report) {
+void ShowCompletionDialog(QWidget* owner, const runs::RunReport& report) {
     COstrelNewPSTFilesDlg dialog(owner);
     dialog.SetReport(report);
     dialog.exec();

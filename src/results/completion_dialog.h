@@ -5,7 +5,7 @@
 // Controls: 1109 folder link, 1049 file list, 1019 OK; 1200 failure note, 1201 failure list.
 
 #include "app/quoravel_dialog.h"
-#include "results/run_report.h"
+#include "runs/run_report.h"
 
 class QLabel;
 class QListWidget;
@@ -20,15 +20,15 @@ public:
     explicit COstrelNewPSTFilesDlg(QWidget* parent);
 
     // Keeps its own copy of the report.
-    void SetReport(const RunReport& report);
+    void SetReport(const runs::RunReport& report);
     void SetContents(const std::string& outputFolder, const std::vector<std::string>& outputs);
 
 private:
-    void ShowFailures(const RunReport& report);
+    void ShowFailures(const runs::RunReport& report);
 
-    RunReport m_report;
+    runs::RunReport m_report;
     QTableWidget* m_files;
 };
 
 // Shows the dialog modally on the user-interface thread and returns when it is closed.
-void ShowCompletionDialog(QWidget* owner, const RunReport& report);
+void ShowCompletionDialog(QWidget* owner, const runs::RunReport& report);

@@ -4,6 +4,9 @@
 #include <cctype>
 
 namespace selection {
+
+using runs::BoundText;
+using runs::TimeValueFromLocal;
 namespace {
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {

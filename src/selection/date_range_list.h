@@ -5,13 +5,15 @@
 // bound that cannot be represented; overlapping and nested ranges are accepted.
 
 #include "app/split_job.h"
-#include "selection/local_time.h"
+#include "runs/local_time.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace selection {
+
+using runs::LocalDateTime;
 
 struct RangeTexts {
     std::string start;

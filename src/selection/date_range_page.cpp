@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kDestinationPage = 175;
 
-selection::LocalDateTime Compose(const QDateEdit* date, const QTimeEdit* time) {
+runs::LocalDateTime Compose(const QDateEdit* date, const QTimeEdit* time) {
     const QDate day = date->date();
     const QTime clock = time->time();
     return {day.year(), day.month(), day.day(), clock.hour(), clock.minute(), clock.second()};

@@ -6,7 +6,7 @@
 #include "app/services.h"
 #include "app/wait_cursor.h"
 #include "selection/check_box_header.h"
-#include "selection/sender_enumeration.h"
+#include "runs/sender_enumeration.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -29,18 +29,18 @@ int ProgressValue(std::uint32_t count) {
 }  // namespace
 
 // The enumeration's observer on the worker thread: forwards what it finds to the page.
-class COstrelSplitPSTSenderMailIdDlg::Worker : public selection::SenderEnumerationObserver {
+class COstrelSplitPSTSenderMailIdDlg::Worker : public runs::SenderEnumerationObserver {
 public:
     Worker(COstrelSplitPSTSenderMailIdDlg& page, SenderPageView& view) : m_page(page), m_view(view) {}
 
-    void Run(const selection::SenderSource& source) {
-        const auto result = selection::EnumerateSenders([] { return theApp().CreateSession(); }, source, *this);
-        if (result.end != selection::EnumerationEnd::Failed) Forward([this] { m_view.ShowSessionClosed(); });
+    void Run(const runs::SenderSource& source) {
+        const auto result = runs::EnumerateSenders([] { return theApp().CreateSession(); }, source, *this);
+        if (result.end != runs::EnumerationEnd::Failed) Forward([this] { m_view.ShowSessionClosed(); });
         Forward([this] { m_view.ShowEnumerationEnded(); });
     }
 
     bool KeepRunning() override { return m_page.m_nRunning.load() == 1; }
-    void OnNewSender(std::size_t row, const selection::SenderPair& sender) override {
+    void OnNewSender(std::size_t row, const runs::SenderPair& sender) override {
         Forward([&] { m_view.AddSenderRow(row, sender); });
     }
     void OnItemVisited(std::uint32_t visited, const std::string& subject) override {
@@ -69,7 +69,7 @@ COstrelSplitPSTSenderMailIdDlg::COstrelSplitPSTSenderMailIdDlg(WizardPage* paren
     m_nItemCounter = 0;
     m_status->setText("Please wait for the process......");
 
-    selection::SenderSource source{job.m_strSourcePath, job.m_strSourcePassword, {}};
+    runs::SenderSource source{job.m_strSourcePath, job.m_strSourcePassword, {}};
     for (const QString& folder : m_folders) source.folderPaths.push_back(folder.toStdString());
     // The page is marked busy before the worker exists, so no click can leave it in between.
     ShowEnumerationStarted();
@@ -154,7 +154,7 @@ void COstrelSplitPSTSenderMailIdDlg::RunOnUiThread(const std::function<void()>& 
         Qt::BlockingQueuedConnection);
 }
 
-void COstrelSplitPSTSenderMailIdDlg::AddSenderRow(std::size_t, const selection::SenderPair& sender) {
+void COstrelSplitPSTSenderMailIdDlg::AddSenderRow(std::size_t, const runs::SenderPair& sender) {
     const int rows = m_list->rowCount();
     if (rows == 1) m_progress->show();
     m_list->insertRow(rows);

@@ -12,7 +12,7 @@
 // 1019 Stop, 1022 Back, 1020 Home; 1008, 2, 1046, 1067 chrome.
 
 #include "app/wizard_page.h"
-#include "selection/sender_pairs.h"
+#include "runs/sender_pairs.h"
 
 #include <QStringList>
 #include <atomic>
@@ -32,7 +32,7 @@ class QTableWidget;
 class SenderPageView {
 public:
     virtual ~SenderPageView() = default;
-    virtual void AddSenderRow(std::size_t row, const selection::SenderPair& sender) = 0;
+    virtual void AddSenderRow(std::size_t row, const runs::SenderPair& sender) = 0;
     virtual void ShowItemProgress(std::uint32_t visited, const std::string& subject) = 0;
     virtual void ShowSessionClosed() = 0;
     virtual void ShowEnumerationEnded() = 0;
@@ -71,7 +71,7 @@ private:
     void RunOnUiThread(const std::function<void()>& update);
 
     // SenderPageView, on the user-interface thread.
-    void AddSenderRow(std::size_t row, const selection::SenderPair& sender) override;
+    void AddSenderRow(std::size_t row, const runs::SenderPair& sender) override;
     void ShowItemProgress(std::uint32_t visited, const std::string& subject) override;
     void ShowSessionClosed() override;
     void ShowEnumerationEnded() override;

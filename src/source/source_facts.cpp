@@ -1,6 +1,6 @@
 #include "source/source_facts.h"
 
-#include "source/folder_walk.h"
+#include "runs/folder_walk.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ SourceFacts ReadSourceFacts(const store::Session& session) {
     ReadProfiles(session, facts);
     const auto mainStore = session.StoreList()->MainStore();
     facts.storeKind = mainStore->StoreKindCode();
-    FolderWalk walk = WalkFolders(*mainStore->TopFolder());
+    runs::FolderWalk walk = runs::WalkFolders(*mainStore->TopFolder());
     facts.folderEntries = std::move(walk.entries);
     facts.totalItems = walk.totalItems;
     return facts;

@@ -66,7 +66,7 @@ private slots:
     }
 
     void completionDialogs() {
-        RunReport report;
+        runs::RunReport report;
         report.outputFolder = "/home/user/Split/SizeBased_Dec-15-2026(02-30-12-AM)/";
         for (int i = 1; i <= 3; ++i)
             report.outputs.push_back(report.outputFolder + "SizeBased" + std::to_string(i) + ".pst");

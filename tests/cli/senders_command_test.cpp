@@ -1,7 +1,7 @@
 // `quoravel senders`: distinct sender pairs in the order first met, from every folder or the
 // folders given.
 
-#include "selection/sender_pairs.h"
+#include "runs/sender_pairs.h"
 #include "cli_helpers.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST(Senders, AFolderThatIsNotThereIsAnError) {
 
 // The command line lists senders by the same pair identity as the sender page.
 TEST(SenderList, PairsAreTheSameWhenNameAndAddressMatchIgnoringTheCaseOfAToZ) {
-    selection::SenderPairs list;
+    runs::SenderPairs list;
     EXPECT_TRUE(list.Add("Ann Lee", "Ann@Example.com"));
     EXPECT_FALSE(list.Add("ANN LEE", "ann@example.COM"));  // kept as first met
     EXPECT_TRUE(list.Add("Ann", "Ann@Example.com"));       // same address, other name

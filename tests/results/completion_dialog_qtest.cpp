@@ -74,7 +74,7 @@ private slots:
     }
 
     void saysWhatCouldNotBeDone() {
-        RunReport report;
+        runs::RunReport report;
         report.outputFolder = "/out/run/";
         report.outputs = {"/out/run/DateRangeBased.pst"};
         report.itemsNotCopied.Add("\\\\Outlook\\Inbox: item 3 (Lunch): block 0x1A4 fails its CRC");

@@ -1,5 +1,5 @@
 #include "selection/date_range_list.h"
-#include "selection/local_time.h"
+#include "runs/local_time.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 using selection::DateRangeList;
-using selection::LocalDateTime;
+using runs::LocalDateTime;
 using Result = DateRangeList::AddResult;
 
 // Runs a test body in a given time zone and puts the previous one back.
@@ -40,7 +40,7 @@ TEST(LocalTime, TimeValuesFollowTheZoneAndStayInsideTheSpan) {
     const Case cases[] = {
         {"UTC", {1970, 1, 1, 0, 0, 0}, 0},
         {"UTC", {1969, 12, 31, 23, 59, 59}, std::nullopt},
-        {"UTC", {3000, 12, 31, 23, 59, 59}, selection::kLastTimeValue},
+        {"UTC", {3000, 12, 31, 23, 59, 59}, runs::kLastTimeValue},
         {"UTC", {3001, 1, 1, 0, 0, 0}, std::nullopt},
         {"UTC", {1899, 12, 30, 0, 0, 0}, std::nullopt},  // a zero OLE date
         {"UTC", {2024, 1, 5, 13, 7, 9}, 1704460029},
@@ -48,25 +48,25 @@ TEST(LocalTime, TimeValuesFollowTheZoneAndStayInsideTheSpan) {
         {"Europe/Berlin", {1970, 1, 1, 1, 0, 0}, 0},
         {"Europe/Berlin", {2024, 1, 15, 12, 0, 0}, 1705316400},   // winter time, UTC+1
         {"Europe/Berlin", {2024, 7, 15, 12, 0, 0}, 1721037600},   // summer time, UTC+2
-        {"America/New_York", {3000, 12, 31, 18, 59, 59}, selection::kLastTimeValue},
+        {"America/New_York", {3000, 12, 31, 18, 59, 59}, runs::kLastTimeValue},
         {"America/New_York", {3000, 12, 31, 19, 0, 0}, std::nullopt},
     };
     for (const Case& c : cases) {
         InZone zone(c.zone);
-        EXPECT_EQ(selection::TimeValueFromLocal(c.local), c.value)
+        EXPECT_EQ(runs::TimeValueFromLocal(c.local), c.value)
             << c.zone << " " << c.local.year << "-" << c.local.month << "-" << c.local.day << " " << c.local.hour;
     }
 }
 
 TEST(LocalTime, BoundTextsNameTheLocalDateTimeWithA24HourClock) {
     InZone zone("Europe/Berlin");
-    EXPECT_EQ(selection::BoundText(1721037600), "July 15, 2024 12:00:00");
-    EXPECT_EQ(selection::BoundText(1721080800), "July 16, 2024 00:00:00");
-    EXPECT_EQ(selection::BoundText(1721080799 - 3600 * 10), "July 15, 2024 13:59:59");
-    EXPECT_EQ(selection::BoundText(-1), "");
-    const auto back = selection::LocalFromTimeValue(1705316400);
+    EXPECT_EQ(runs::BoundText(1721037600), "July 15, 2024 12:00:00");
+    EXPECT_EQ(runs::BoundText(1721080800), "July 16, 2024 00:00:00");
+    EXPECT_EQ(runs::BoundText(1721080799 - 3600 * 10), "July 15, 2024 13:59:59");
+    EXPECT_EQ(runs::BoundText(-1), "");
+    const auto back = runs::LocalFromTimeValue(1705316400);
     ASSERT_TRUE(back);
-    EXPECT_EQ(selection::TimeValueFromLocal(*back), 1705316400);
+    EXPECT_EQ(runs::TimeValueFromLocal(*back), 1705316400);
 }
 
 TEST(LocalTime, ParsesOnlyRealDateTimesOfTheFixedForm) {
@@ -76,8 +76,8 @@ TEST(LocalTime, ParsesOnlyRealDateTimesOfTheFixedForm) {
         {"2024-1-01 00:00:00", false},  {"2024-01-01T00:00:00", false}, {"2024-01-01 00:00:00 ", false},
         {" 2024-01-01 00:00:00", false}, {"2024-01-01 +0:00:00", false}, {"", false},
     };
-    for (const auto& [text, valid] : cases) EXPECT_EQ(selection::ParseLocalDateTime(text).has_value(), valid) << text;
-    const auto parsed = selection::ParseLocalDateTime("2024-02-29 23:59:58");
+    for (const auto& [text, valid] : cases) EXPECT_EQ(runs::ParseLocalDateTime(text).has_value(), valid) << text;
+    const auto parsed = runs::ParseLocalDateTime("2024-02-29 23:59:58");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->year, 2024);
     EXPECT_EQ(parsed->month, 2);

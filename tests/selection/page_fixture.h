@@ -6,7 +6,7 @@
 #include "app/page_factory.h"
 #include "app/quoravel_app.h"
 #include "app/wizard_page.h"
-#include "source/folder_walk.h"
+#include "runs/folder_walk.h"
 
 #include <QDir>
 #include <QString>
@@ -32,7 +32,7 @@ inline void LoadSource(const char* sample) {
     job.m_strSourcePath = SamplePath(sample);
     auto session = store::CreateSession();
     session->OpenPstFile(job.m_strSourcePath, store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
-    const FolderWalk walk = WalkFolders(*session->StoreList()->MainStore()->TopFolder());
+    const runs::FolderWalk walk = runs::WalkFolders(*session->StoreList()->MainStore()->TopFolder());
     session->CloseSession();
     job.m_arrFolderEntries = walk.entries;
     job.m_nTotalMails = static_cast<std::int32_t>(walk.totalItems);

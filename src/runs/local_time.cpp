@@ -1,8 +1,8 @@
-#include "selection/local_time.h"
+#include "runs/local_time.h"
 
 #include <ctime>
 
-namespace selection {
+namespace runs {
 namespace {
 
 bool IsRepresentable(std::int64_t timeValue) {
@@ -83,4 +83,4 @@ std::optional<LocalDateTime> ParseLocalDateTime(const std::string& text) {
     return local;
 }
 
-}  // namespace selection
+}  // namespace runs

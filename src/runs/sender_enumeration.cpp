@@ -1,9 +1,9 @@
-#include "selection/sender_enumeration.h"
+#include "runs/sender_enumeration.h"
 
 #include <exception>
 #include <stdexcept>
 
-namespace selection {
+namespace runs {
 namespace {
 
 // Closes the enumeration's session however the enumeration ends; a failure to close is of no
@@ -60,14 +60,10 @@ private:
     EnumerationResult& m_result;
 };
 
-void Enumerate(store::Session& session, const SenderSource& source,
+void Enumerate(const store::Session& session, const std::vector<std::string>& folderPaths,
                SenderEnumerationObserver& observer, EnumerationResult& result) {
-    SessionCloser closer(session);
-    session.OpenPstFile(source.path, store::kOpenExisting, std::nullopt,
-                        source.password.empty() ? std::nullopt : std::optional<std::string>(source.password),
-                        std::nullopt);
     Enumeration enumeration(observer, result);
-    for (const std::string& folderPath : source.folderPaths) {
+    for (const std::string& folderPath : folderPaths) {
         if (!observer.KeepRunning() || !enumeration.VisitFolder(session, folderPath)) {
             result.end = EnumerationEnd::Stopped;
             return;
@@ -75,15 +71,20 @@ void Enumerate(store::Session& session, const SenderSource& source,
     }
 }
 
-}  // namespace
+void OpenAndEnumerate(store::Session& session, const SenderSource& source,
+                      SenderEnumerationObserver& observer, EnumerationResult& result) {
+    SessionCloser closer(session);
+    session.OpenPstFile(source.path, store::kOpenExisting, std::nullopt,
+                        source.password.empty() ? std::nullopt : std::optional<std::string>(source.password),
+                        std::nullopt);
+    Enumerate(session, source.folderPaths, observer, result);
+}
 
-EnumerationResult EnumerateSenders(const SessionFactory& createSession, const SenderSource& source,
-                                   SenderEnumerationObserver& observer) {
+template <class Work>
+EnumerationResult Guard(Work&& work) {
     EnumerationResult result;
     try {
-        const std::unique_ptr<store::Session> session = createSession();
-        if (!session) throw std::runtime_error("No store session could be created");
-        Enumerate(*session, source, observer, result);
+        work(result);
     } catch (const std::exception& error) {
         result.end = EnumerationEnd::Failed;
         result.failure = error.what();
@@ -94,4 +95,21 @@ EnumerationResult EnumerateSenders(const SessionFactory& createSession, const Se
     return result;
 }
 
-}  // namespace selection
+}  // namespace
+
+EnumerationResult EnumerateSenders(const SessionFactory& createSession, const SenderSource& source,
+                                   SenderEnumerationObserver& observer) {
+    return Guard([&](EnumerationResult& result) {
+        const std::unique_ptr<store::Session> session = createSession();
+        if (!session) throw std::runtime_error("No store session could be created");
+        OpenAndEnumerate(*session, source, observer, result);
+    });
+}
+
+EnumerationResult EnumerateSendersInSession(const store::Session& session,
+                                            const std::vector<std::string>& folderPaths,
+                                            SenderEnumerationObserver& observer) {
+    return Guard([&](EnumerationResult& result) { Enumerate(session, folderPaths, observer, result); });
+}
+
+}  // namespace runs

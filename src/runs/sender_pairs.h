@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace selection {
+namespace runs {
 
 struct SenderPair {
     std::string name;
@@ -28,4 +28,4 @@ private:
     std::set<std::pair<std::string, std::string>> m_foldedPairs;
 };
 
-}  // namespace selection
+}  // namespace runs

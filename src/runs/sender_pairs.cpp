@@ -1,6 +1,6 @@
-#include "selection/sender_pairs.h"
+#include "runs/sender_pairs.h"
 
-namespace selection {
+namespace runs {
 namespace {
 
 // Only A to Z: the comparison must not depend on the user's locale or on UTF-8 sequences.
@@ -19,4 +19,4 @@ bool SenderPairs::Add(const std::string& name, const std::string& address) {
     return true;
 }
 
-}  // namespace selection
+}  // namespace runs

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace selection {
+namespace runs {
 
 struct LocalDateTime {
     int year = 1970;
@@ -36,4 +36,4 @@ std::string BoundText(std::int64_t timeValue);
 // a real calendar date-time.
 std::optional<LocalDateTime> ParseLocalDateTime(const std::string& text);
 
-}  // namespace selection
+}  // namespace runs

@@ -1,5 +1,5 @@
-#include "selection/sender_enumeration.h"
-#include "source/folder_walk.h"
+#include "runs/sender_enumeration.h"
+#include "runs/folder_walk.h"
 #include "store/store_error.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +15,20 @@ std::string SamplePath(const std::string& name) { return std::string(QUORAVEL_SA
 std::vector<std::string> AllFolderPaths(const std::string& sample) {
     auto session = store::CreateSession();
     session->OpenPstFile(SamplePath(sample), store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
-    std::vector<std::string> paths;
-    for (std::string entry : WalkFolders(*session->StoreList()->MainStore()->TopFolder()).entries) {
-        entry.erase(entry.rfind('\\'));
-        if (const auto bracket = entry.rfind('['); bracket != std::string::npos) entry.erase(bracket);
-        paths.push_back(entry);
-    }
+    const auto paths = runs::WalkFolders(*session->StoreList()->MainStore()->TopFolder()).paths;
     session->CloseSession();
     return paths;
 }
 
 // Records what the enumeration reports; stops once `stopAfter` items were visited.
-struct Recorder : selection::SenderEnumerationObserver {
+struct Recorder : runs::SenderEnumerationObserver {
     std::uint32_t stopAfter = UINT32_MAX;
     std::vector<std::string> rows;
     std::vector<std::string> subjects;
     std::uint32_t lastVisited = 0;
 
     bool KeepRunning() override { return lastVisited < stopAfter; }
-    void OnNewSender(std::size_t row, const selection::SenderPair& sender) override {
+    void OnNewSender(std::size_t row, const runs::SenderPair& sender) override {
         EXPECT_EQ(row, rows.size());
         rows.push_back(sender.name + "|" + sender.address);
     }
@@ -73,15 +68,15 @@ private:
 };
 
 struct Outcome {
-    selection::EnumerationResult result;
+    runs::EnumerationResult result;
     Recorder recorder;
     int closes = 0;
 };
 
-Outcome Enumerate(const selection::SenderSource& source, std::uint32_t stopAfter = UINT32_MAX) {
+Outcome Enumerate(const runs::SenderSource& source, std::uint32_t stopAfter = UINT32_MAX) {
     Outcome run;
     run.recorder.stopAfter = stopAfter;
-    run.result = selection::EnumerateSenders([&] { return std::make_unique<WatchedSession>(run.closes); },
+    run.result = runs::EnumerateSenders([&] { return std::make_unique<WatchedSession>(run.closes); },
                                              source, run.recorder);
     return run;
 }
@@ -102,7 +97,7 @@ TEST(SenderEnumeration, ListsEachDistinctPairOnceInFirstSeenOrder) {
     };
     for (const Case& c : cases) {
         const Outcome run = Enumerate({SamplePath(c.sample), "", AllFolderPaths(c.sample)});
-        EXPECT_EQ(run.result.end, selection::EnumerationEnd::Finished) << c.sample << ": " << run.result.failure;
+        EXPECT_EQ(run.result.end, runs::EnumerationEnd::Finished) << c.sample << ": " << run.result.failure;
         EXPECT_EQ(run.recorder.rows, c.rows) << c.sample;
         EXPECT_EQ(run.result.visited, c.items) << c.sample;
         EXPECT_EQ(run.closes, 1) << c.sample;
@@ -113,7 +108,7 @@ TEST(SenderEnumeration, VisitsOnlyTheItemsDirectlyInTheSelectedFoldersInTheirOrd
     // Sent Items before Inbox; SubInbox (empty) and the other folders are not selected.
     const Outcome run = Enumerate({SamplePath("aspose-source.pst"), "",
                                {"\\\\Outlook\\Sent Items", "\\\\Outlook\\Inbox\\SubInbox", "\\\\Outlook\\Inbox"}});
-    EXPECT_EQ(run.result.end, selection::EnumerationEnd::Finished);
+    EXPECT_EQ(run.result.end, runs::EnumerationEnd::Finished);
     EXPECT_EQ(run.result.visited, 14u);
     ASSERT_EQ(run.recorder.subjects.size(), 14u);
     EXPECT_EQ(run.recorder.subjects.front(), "message 1");  // the first item of Sent Items
@@ -122,7 +117,7 @@ TEST(SenderEnumeration, VisitsOnlyTheItemsDirectlyInTheSelectedFoldersInTheirOrd
 
 TEST(SenderEnumeration, StopsAfterTheItemInHandAndClosesItsSession) {
     const Outcome run = Enumerate({SamplePath("aspose-source.pst"), "", AllFolderPaths("aspose-source.pst")}, 2);
-    EXPECT_EQ(run.result.end, selection::EnumerationEnd::Stopped);
+    EXPECT_EQ(run.result.end, runs::EnumerationEnd::Stopped);
     EXPECT_EQ(run.result.visited, 2u);
     EXPECT_EQ(run.recorder.rows, std::vector<std::string>{"Saqib Razzaq|saqib.razzaq@xp.local"});
     EXPECT_EQ(run.closes, 1);
@@ -131,7 +126,7 @@ TEST(SenderEnumeration, StopsAfterTheItemInHandAndClosesItsSession) {
 TEST(SenderEnumeration, AFailureEndsItKeepsWhatWasFoundAndClosesTheSession) {
     struct Case {
         const char* what;
-        selection::SenderSource source;
+        runs::SenderSource source;
         std::size_t rowsKept;
     };
     const Case cases[] = {
@@ -145,7 +140,7 @@ TEST(SenderEnumeration, AFailureEndsItKeepsWhatWasFoundAndClosesTheSession) {
     };
     for (const Case& c : cases) {
         const Outcome run = Enumerate(c.source);
-        EXPECT_EQ(run.result.end, selection::EnumerationEnd::Failed) << c.what;
+        EXPECT_EQ(run.result.end, runs::EnumerationEnd::Failed) << c.what;
         EXPECT_FALSE(run.result.failure.empty()) << c.what;
         EXPECT_EQ(run.recorder.rows.size(), c.rowsKept) << c.what;
         EXPECT_EQ(run.closes, 1) << c.what;
@@ -154,21 +149,21 @@ TEST(SenderEnumeration, AFailureEndsItKeepsWhatWasFoundAndClosesTheSession) {
 
 TEST(SenderEnumeration, OpensAProtectedSourceWithItsPassword) {
     const Outcome run = Enumerate({SamplePath("aspose-passwordprotectedPST.pst"), "Password1", {"\\\\Personal folders\\Inbox"}});
-    EXPECT_EQ(run.result.end, selection::EnumerationEnd::Finished) << run.result.failure;
+    EXPECT_EQ(run.result.end, runs::EnumerationEnd::Finished) << run.result.failure;
     EXPECT_EQ(run.result.visited, 4u);
 }
 
 TEST(SenderEnumeration, ASessionThatCannotBeCreatedFailsCleanly) {
     Recorder recorder;
-    const auto result = selection::EnumerateSenders(
+    const auto result = runs::EnumerateSenders(
         []() -> std::unique_ptr<store::Session> { throw store::StoreError(store::kEngineNotAvailable, "no engine"); },
         {SamplePath("aspose-source.pst"), "", {"\\\\Outlook\\Inbox"}}, recorder);
-    EXPECT_EQ(result.end, selection::EnumerationEnd::Failed);
+    EXPECT_EQ(result.end, runs::EnumerationEnd::Failed);
     EXPECT_EQ(result.failure, "no engine");
 }
 
 TEST(SenderPairs, SamePairIgnoringOnlyTheCaseOfAToZ) {
-    selection::SenderPairs pairs;
+    runs::SenderPairs pairs;
     EXPECT_TRUE(pairs.Add("Ann Lee", "Ann@Example.com"));
     EXPECT_FALSE(pairs.Add("ANN LEE", "ann@example.COM"));   // case of A to Z only
     EXPECT_TRUE(pairs.Add("Ann", "Ann@Example.com"));        // same address, other name

@@ -9,7 +9,8 @@
 // of its texts cannot be read); what was reported until then stands. The session it opened is
 // closed on every way out.
 
-#include "selection/sender_pairs.h"
+#include "runs/sender_pairs.h"
+#include "runs/session_factory.h"
 #include "store/contract.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace selection {
+namespace runs {
 
 class SenderEnumerationObserver {
 public:
@@ -51,9 +52,12 @@ struct EnumerationResult {
     SenderPairs senders;
 };
 
-using SessionFactory = std::function<std::unique_ptr<store::Session>()>;
-
 EnumerationResult EnumerateSenders(const SessionFactory& createSession, const SenderSource& source,
                                    SenderEnumerationObserver& observer);
 
-}  // namespace selection
+// The same in a session that already holds the source open; the caller keeps and closes it.
+EnumerationResult EnumerateSendersInSession(const store::Session& session,
+                                            const std::vector<std::string>& folderPaths,
+                                            SenderEnumerationObserver& observer);
+
+}  // namespace runs

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+namespace runs {
+
 struct RunFailures {
     std::uint64_t count = 0;
     std::vector<std::string> lines;  // one line a person can act on, per failure
 
-    void Add(std::string line) {
-        ++count;
+    void Add(std::string line) { Add(1, std::move(line)); }
+    // `n` failures told in one line.
+    void Add(std::uint64_t n, std::string line) {
+        count += n;
         lines.push_back(std::move(line));
     }
     bool Any() const { return count != 0; }
@@ -25,9 +29,12 @@ struct RunReport {
     RunFailures foldersStoppedEarly;   // e.g. "\\Outlook\Inbox: <reason>"
     RunFailures outputsNotCreated;     // e.g. "/dest/x.pst: <reason>"
     RunFailures profileNotAttached;    // outputs that could not be added to the mail profile
+    std::uint64_t itemsCopied = 0;
 
     bool HasFailures() const {
         return itemsNotCopied.Any() || foldersStoppedEarly.Any() || outputsNotCreated.Any() ||
                profileNotAttached.Any();
     }
 };
+
+}  // namespace runs

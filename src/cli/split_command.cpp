@@ -1,0 +1,166 @@
+#include "cli/split_command.h"
+
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/command_error.h"
+#include "cli/interrupt.h"
+#include "cli/output_option_names.h"
+#include "cli/password_file.h"
+#include "cli/source_session.h"
+#include "cli/split_progress.h"
+#include "runs/folder_walk.h"
+#include "runs/local_time.h"
+#include "runs/size_limit.h"
+#include "runs/split_run.h"
+#include "store/store_error.h"
+
+namespace cli {
+namespace {
+
+const OptionRules kRules{{"--dest", "--mode", "--password-file", "--size", "--unit", "--new-password-file",
+                          "--format", "--encryption", "--profile"},
+                         {"--folder", "--range", "--sender"}};
+
+runs::SplitMode ModeNamed(const std::optional<std::string>& name) {
+    if (!name) throw UsageError("split needs --mode");
+    if (*name == "date") return runs::kSplitByDate;
+    if (*name == "sender") return runs::kSplitBySender;
+    if (*name == "single") return runs::kSplitSinglePst;
+    if (*name == "separate") return runs::kSplitSeparatePsts;
+    if (*name == "size") return runs::kSplitBySize;
+    throw UsageError("--mode takes size, date, sender, single or separate");
+}
+
+// "YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS", local time, start before end.
+runs::DateRange RangeNamed(const std::string& text) {
+    const auto dots = text.find("..");
+    const auto bad = [&](const std::string& why) { return UsageError("--range \"" + text + "\": " + why); };
+    if (dots == std::string::npos) throw bad("takes START..END");
+    const auto start = runs::ParseLocalDateTime(text.substr(0, dots));
+    const auto end = runs::ParseLocalDateTime(text.substr(dots + 2));
+    if (!start || !end) throw bad("each bound is YYYY-MM-DD HH:MM:SS");
+    const auto startValue = runs::TimeValueFromLocal(*start), endValue = runs::TimeValueFromLocal(*end);
+    if (!startValue || !endValue) throw bad("dates run from 1970 to 3000");
+    if (*startValue >= *endValue) throw bad("the start must come before the end");
+    return {*startValue, *endValue};
+}
+
+std::string SourceSizeText(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? std::string() : std::to_string(size);
+}
+
+// Every folder when none is given; a folder the source does not have is a usage error. Each
+// path is taken as the source spells it, since folder names are compared without regard to case.
+std::vector<std::string> SelectedFolders(const SourceSession& source, const std::vector<std::string>& paths) {
+    try {
+        if (paths.empty()) return runs::WalkFolders(*source.mainStore()->TopFolder()).paths;
+    } catch (const store::StoreError& error) {
+        throw CommandError(Describe(error));
+    }
+    std::vector<std::string> selected;
+    for (const auto& path : paths) {
+        try {
+            selected.push_back(source.session().FindFolderByPath(path)->FolderPath());
+        } catch (const store::StoreError&) {
+            throw UsageError("the source has no folder " + path);
+        }
+    }
+    return selected;
+}
+
+runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::string& sourcePath) {
+    runs::OutputOptions options;
+    if (const auto file = arguments.value("--new-password-file")) options.password = ReadNewPasswordFile(*file);
+    options.formatCode = runs::FormatCode(AnsiNamed(arguments.value("--format")), SourceSizeText(sourcePath));
+    options.encryptionCode =
+        runs::EncryptionCode(EncryptionNamed(arguments.value("--encryption")).value_or(runs::Encryption::None));
+    return options;
+}
+
+// The size entry's checks, in the wizard's order and with its messages.
+std::uint64_t SizeLimit(const Arguments& arguments, const runs::SplitRequest& request) {
+    const std::string size = arguments.value("--size").value_or("");
+    if (size.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError("--size takes a whole number of MB or GB");
+    const auto unit = arguments.value("--unit");
+    if (unit && *unit != "MB" && *unit != "GB") throw UsageError("--unit takes MB or GB");
+    const auto check = runs::CheckSizeEntry({size, unit, request.destination,
+                                             arguments.value("--new-password-file").has_value(),
+                                             request.output.password, SourceSizeText(request.sourcePath)});
+    if (check.refusal) throw UsageError(*check.refusal);
+    return check.limit;
+}
+
+// The parts of the request that need no source.
+runs::SplitRequest ReadRequest(const Arguments& arguments) {
+    runs::SplitRequest request;
+    request.mode = ModeNamed(arguments.value("--mode"));
+    request.sourcePath = arguments.positionals().front();
+    const auto dest = arguments.value("--dest");
+    if (!dest) throw UsageError("split needs --dest DIR");
+    request.destination = *dest;
+    for (const auto& range : arguments.values("--range")) request.dateRanges.push_back(RangeNamed(range));
+    request.senderAddresses = arguments.values("--sender");
+    if (request.mode == runs::kSplitBySender && request.senderAddresses.empty())
+        throw UsageError("--mode sender needs at least one --sender ADDRESS");
+    request.profileName = arguments.value("--profile");
+    request.output = ReadOutputOptions(arguments, request.sourcePath);
+    if (request.mode == runs::kSplitBySize) request.sizeLimit = SizeLimit(arguments, request);
+    return request;
+}
+
+// "1 item", "2 items".
+std::string Counted(std::uint64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) {
+    if (progress.earlyStop()) throw CommandError(*progress.earlyStop());
+    const runs::RunReport& report = *progress.report();
+    out << "Output folder: " << report.outputFolder << '\n';
+    for (const auto& path : report.outputs) out << path << '\n';
+    for (const runs::RunFailures* failures : {&report.outputsNotCreated, &report.foldersStoppedEarly,
+                                              &report.itemsNotCopied, &report.profileNotAttached})
+        for (const auto& line : failures->lines) err << "quoravel: " << line << '\n';
+    if (!report.HasFailures() && !progress.stopped()) return 0;
+    err << "quoravel: copied " << Counted(report.itemsCopied, "item");
+    if (report.itemsNotCopied.Any()) err << "; " << report.itemsNotCopied.count << " could not be copied";
+    if (report.foldersStoppedEarly.Any())
+        err << "; " << Counted(report.foldersStoppedEarly.count, "folder") << " could not be read";
+    if (report.outputsNotCreated.Any())
+        err << "; " << Counted(report.outputsNotCreated.count, "output") << " could not be created";
+    if (report.profileNotAttached.Any())
+        err << "; " << Counted(report.profileNotAttached.count, "output") << " could not be added to the profile";
+    if (progress.stopped()) err << "; stopped before the end";
+    err << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int RunSplitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Arguments arguments(args, kRules);
+    if (arguments.positionals().size() != 1) throw UsageError("split takes one SOURCE");
+    runs::SplitRequest request = ReadRequest(arguments);
+    std::error_code ec;
+    if (!std::filesystem::exists(request.destination, ec))
+        throw CommandError("there is no folder at " + request.destination);
+    {
+        const SourceSession source(request.sourcePath, arguments.value("--password-file"), err);
+        request.sourcePassword = source.password();
+        request.selectedFolders = SelectedFolders(source, arguments.values("--folder"));
+    }
+    SplitProgress progress(err, isatty(STDERR_FILENO) == 1);
+    const InterruptStops interrupt;
+    runs::RunSplit(progress, request, [] { return store::CreateSession(); }, std::time(nullptr));
+    return Report(progress, out, err);
+}
+
+}  // namespace cli

@@ -1,0 +1,23 @@
+#pragma once
+// The folder walk of the opening step: one entry per folder below a store's top folder, with the
+// items counted, as the split job holds them ("\\Store\Inbox[12]\IPM.Note"), and each folder's
+// path alone. A folder that cannot be read fails the walk.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/contract.h"
+
+namespace runs {
+
+struct FolderWalk {
+    std::vector<std::string> entries;
+    std::vector<std::string> paths;
+    std::uint32_t totalItems = 0;
+};
+
+// Every folder below `top`, depth-first pre-order.
+FolderWalk WalkFolders(const store::Folder& top);
+
+}  // namespace runs

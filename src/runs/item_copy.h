@@ -1,0 +1,58 @@
+#pragma once
+// The folder and item routines every split run fills its outputs with:
+//  - MirrorFolderTree recreates the source's folder tree below an output's top folder (same names
+//    and nesting, a folder class from each source folder's default message class; a folder the
+//    output already holds under that name, compared without regard to case, is reused);
+//  - CopyFolderItems copies the items of one selected source folder into its twin, through the
+//    mode's item filter;
+//  - PruneEmptyFolders deletes, bottom-up, every folder left with no items and no subfolders.
+//
+// An item that cannot be read or copied skips itself only and is counted in the report; a folder
+// that cannot be found or read is counted as stopped early. The mirror and the prune fail
+// silently: a folder the mirror could not make shows up as its items not being copied.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "runs/item_filters.h"
+#include "runs/run_page.h"
+#include "runs/run_report.h"
+#include "store/contract.h"
+
+namespace runs {
+
+// The class of a new folder for a source folder's default message class; none gives the store's
+// default. A journal folder gets "IPF.Journal".
+std::optional<std::string> FolderClassFor(const std::string& defaultMessageClass);
+
+// Polls page.KeepRunning() before and after every subfolder.
+void MirrorFolderTree(RunPage& page, const store::Folder& source, store::Folder& target);
+
+// The path of the folder with the same names in another store: `folderPath` with its leading
+// `sourceRootPath` replaced by `targetRootPath`.
+std::string TwinPath(const std::string& folderPath, const std::string& sourceRootPath,
+                     const std::string& targetRootPath);
+
+// "Saving email 3 from 120: Weekly report".
+std::string SavingLine(std::uint32_t position, std::uint32_t count, const std::string& subject);
+
+// "\\Outlook\Inbox: item 12 (Lunch)": an item as the report names it.
+std::string ItemName(const std::string& folderPath, std::uint32_t position, const std::string& subject);
+
+// Copies one source item into `targetItems` (class, content, read and sent flags) and saves it.
+void CopyItem(const store::Item& item, store::Items& targetItems);
+
+// Copies the items of the selected folder `folderPath` of `source` into its twin in `output`.
+// Polls page.KeepRunning() before every item. Returns the number of items copied.
+std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const store::Session& output,
+                              const std::string& folderPath, const std::string& sourceRootPath,
+                              const ItemFilter& filter, RunReport& report);
+
+// Deletes every folder below and including `folder` that has no items and no subfolders (the
+// store keeps the folders it must). Runs to the end whatever the page says; `visited` is told
+// of each folder looked at.
+void PruneEmptyFolders(store::Folder& folder, const std::function<void()>& visited = {});
+
+}  // namespace runs

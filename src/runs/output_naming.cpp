@@ -1,0 +1,64 @@
+#include "runs/output_naming.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace runs {
+namespace {
+
+constexpr char kSeparator = '/';
+
+// A name is taken when anything stands at the path, a dangling link included.
+bool Taken(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+std::string UpperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+OutputName Named(const std::string& folder, const std::string& baseName, const std::string& number) {
+    return {folder + baseName + number + ".pst", UpperCase("Tarnwell_" + baseName + number)};
+}
+
+}  // namespace
+
+std::string TimeStamp(std::time_t when) {
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local{};
+    localtime_r(&when, &local);
+    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s-%02d-%04d(%02d-%02d-%02d-%s)", kMonths[local.tm_mon],
+                  local.tm_mday, local.tm_year + 1900, hour12, local.tm_min, local.tm_sec,
+                  local.tm_hour < 12 ? "AM" : "PM");
+    return text;
+}
+
+std::string OutputFolderPath(const std::string& destination, const std::string& folderPrefix,
+                             std::time_t when) {
+    std::string folder = destination;
+    if (folder.empty() || folder.back() != kSeparator) folder += kSeparator;
+    return folder + folderPrefix + TimeStamp(when) + kSeparator;
+}
+
+OutputName ChooseOutputName(const std::string& outputFolder, const std::string& baseName,
+                            std::optional<unsigned> firstNumber) {
+    if (!firstNumber) {
+        const OutputName plain = Named(outputFolder, baseName, "");
+        if (!Taken(plain.path)) return plain;
+        firstNumber = 0;
+    }
+    for (unsigned long long number = *firstNumber;; ++number) {
+        OutputName numbered = Named(outputFolder, baseName, std::to_string(number));
+        if (!Taken(numbered.path)) return numbered;
+    }
+}
+
+}  // namespace runs

@@ -1,0 +1,76 @@
+#include "runs/run_context.h"
+
+#include "runs/item_copy.h"
+#include "store/store_error.h"
+
+namespace runs {
+
+SessionCloser::~SessionCloser() {
+    try {
+        m_session.CloseSession();
+    } catch (const store::StoreError&) {
+    }
+}
+
+std::unique_ptr<store::Session> NewSession(const RunContext& run) {
+    std::unique_ptr<store::Session> session;
+    try {
+        session = run.createSession();
+    } catch (const store::StoreError& error) {
+        throw EarlyStop("No store session could be created: " + error.description());
+    }
+    if (!session) throw EarlyStop("No store session could be created.");
+    return session;
+}
+
+std::unique_ptr<store::Session> OpenSource(const RunContext& run) {
+    auto session = NewSession(run);
+    const auto& password = run.request.sourcePassword;
+    try {
+        session->OpenPstFile(run.request.sourcePath, store::kOpenExisting, std::nullopt,
+                             password.empty() ? std::nullopt : std::optional<std::string>(password),
+                             std::nullopt);
+    } catch (const store::StoreError& error) {
+        throw EarlyStop("The source PST file " + run.request.sourcePath +
+                        " could not be opened: " + error.description());
+    }
+    return session;
+}
+
+std::shared_ptr<store::Folder> TopFolderOf(const store::Session& session) {
+    return session.StoreList()->MainStore()->TopFolder();
+}
+
+std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const store::Session& source,
+                                                     const OutputName& name) {
+    auto output = NewSession(run);
+    CreateOutputStore(*output, name.path, name.displayName, run.request.output);
+    try {
+        MirrorFolderTree(run.page, *TopFolderOf(source), *TopFolderOf(*output));
+    } catch (const store::StoreError&) {
+        SessionCloser closer(*output);  // an output left half made is still closed sound
+        throw;
+    }
+    return output;
+}
+
+void FinishOutput(RunContext& run, store::Session& output, const OutputName& name,
+                  std::uint64_t itemsCopied, const std::function<void()>& pruned) {
+    try {
+        PruneEmptyFolders(*TopFolderOf(output), pruned);
+    } catch (const store::StoreError&) {
+        // An output whose top folder cannot be reached is still closed below.
+    }
+    try {
+        output.CloseSession();
+        run.report.outputs.push_back(name.path);
+    } catch (const store::StoreError& error) {
+        run.report.outputsNotCreated.Add(name.path + ": " + error.description());
+        if (itemsCopied == 0) return;
+        run.report.itemsCopied -= itemsCopied;
+        run.report.itemsNotCopied.Add(itemsCopied, name.path + ": the " + std::to_string(itemsCopied) +
+                                                       " items copied into it are lost with it");
+    }
+}
+
+}  // namespace runs

@@ -1,0 +1,63 @@
+#pragma once
+// What the workers of one split run share: the page, the request, the session factory, the
+// output folder and the report they fill. Also the pieces every worker uses to open and finish
+// its stores.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "runs/output_naming.h"
+#include "runs/run_page.h"
+#include "runs/run_report.h"
+#include "runs/session_factory.h"
+#include "runs/split_request.h"
+
+namespace runs {
+
+// The run cannot go on at all; the message says why.
+class EarlyStop : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct RunContext {
+    RunPage& page;
+    const SplitRequest& request;
+    const SessionFactory& createSession;
+    std::string outputFolder;
+    RunReport report;
+};
+
+// Closes a session however the scope is left; a failure to close is of no interest then.
+class SessionCloser {
+public:
+    explicit SessionCloser(store::Session& session) : m_session(session) {}
+    ~SessionCloser();
+    SessionCloser(const SessionCloser&) = delete;
+    SessionCloser& operator=(const SessionCloser&) = delete;
+
+private:
+    store::Session& m_session;
+};
+
+// A new session from the run's factory; EarlyStop when there is none.
+std::unique_ptr<store::Session> NewSession(const RunContext& run);
+
+// The source, opened read-only in a session of its own; EarlyStop when it cannot be opened.
+std::unique_ptr<store::Session> OpenSource(const RunContext& run);
+
+std::shared_ptr<store::Folder> TopFolderOf(const store::Session& session);
+
+// Creates the output `name` and mirrors the source's folder tree into it. Throws StoreError.
+std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const store::Session& source,
+                                                     const OutputName& name);
+
+// Prunes and closes an output holding `itemsCopied` of the run's items; lists it when it closed
+// sound, else reports it as not created and its items as not copied. `pruned` is told of each
+// folder the prune looked at.
+void FinishOutput(RunContext& run, store::Session& output, const OutputName& name,
+                  std::uint64_t itemsCopied, const std::function<void()>& pruned = {});
+
+}  // namespace runs

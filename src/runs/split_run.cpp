@@ -1,0 +1,73 @@
+#include "runs/split_run.h"
+
+#include <filesystem>
+#include <new>
+
+#include "runs/split_workers.h"
+#include "store/store_error.h"
+
+namespace runs {
+namespace {
+
+// Makes the output folder; one that is there already (a run started in the same second) is used
+// as it is.
+void MakeOutputFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (std::filesystem::is_directory(folder)) return;
+    throw EarlyStop("The output folder " + folder + " could not be created: " +
+                    (error ? error.message() : "a file of that name is in the way") + ".");
+}
+
+void RunWorker(RunContext& run) {
+    const SplitRequest& request = run.request;
+    switch (request.mode) {
+    case kSplitSinglePst:
+        return RunSingleOutputSplit(run, NamesOf(request.mode).baseName, EveryItem);
+    case kSplitByDate:
+        return RunSingleOutputSplit(run, NamesOf(request.mode).baseName, DateRangeTest(request.dateRanges));
+    case kSplitBySender:
+        return RunSingleOutputSplit(run, NamesOf(request.mode).baseName, SenderTest(request.senderAddresses));
+    case kSplitSeparatePsts:
+        return RunSeparateFolderSplit(run);
+    case kSplitBySize:
+        return RunSizeSplit(run);
+    case kSplitNotChosen:
+        break;
+    }
+    throw EarlyStop("This split rule cannot run here.");
+}
+
+}  // namespace
+
+ModeNames NamesOf(SplitMode mode) {
+    switch (mode) {
+    case kSplitBySize: return {"SizeBased_", "SizeBasedSplit"};
+    case kSplitByDate: return {"DateRangeBased_", "DateRangeBased"};
+    case kSplitBySender: return {"SenderEmailIDBased_", "SenderEmailIDBased"};
+    case kSplitSinglePst: return {"SingleFldBased_", "SingleFldSplit"};
+    case kSplitSeparatePsts: return {"SeparateFldBased_", "SeparateFldSplit"};
+    case kSplitNotChosen: break;
+    }
+    return {"", ""};
+}
+
+void RunSplit(RunPage& page, const SplitRequest& request, const SessionFactory& createSession,
+              std::time_t started) {
+    RunContext run{page, request, createSession, {}, {}};
+    try {
+        run.outputFolder = OutputFolderPath(request.destination, NamesOf(request.mode).folderPrefix, started);
+        run.report.outputFolder = run.outputFolder;
+        MakeOutputFolder(run.outputFolder);
+        RunWorker(run);
+    } catch (const EarlyStop& stop) {
+        return page.StoppedEarly(stop.what());
+    } catch (const std::bad_alloc&) {
+        return page.StoppedEarly("There is not enough memory to go on with the split.");
+    } catch (const std::exception& error) {
+        return page.StoppedEarly(std::string("The split failed: ") + error.what());
+    }
+    page.Finish(run.report);
+}
+
+}  // namespace runs

@@ -1,0 +1,168 @@
+// `quoravel split`: the runs on the command line, what it prints, and its exit codes.
+
+#include "cli_helpers.h"
+#include "cli/interrupt.h"
+#include "cli/split_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using cli_test::RunCli;
+using cli_test::SamplePath;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SplitCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dest = fs::temp_directory_path() / ("quoravel-split-cli-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dest);
+        fs::create_directories(m_dest);
+    }
+    void TearDown() override { fs::remove_all(m_dest); }
+
+    cli_test::Outcome Split(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"split", SamplePath("aspose-source.pst"), "--dest", m_dest.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunCli(args);
+    }
+
+    // The lines printed: "Output folder: F" and then each output, which must exist.
+    static std::vector<std::string> Lines(const std::string& out) {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    fs::path m_dest;
+};
+
+TEST_F(SplitCommand, EachModePrintsItsOutputFolderAndFiles) {
+    const struct {
+        std::vector<std::string> args;
+        std::string prefix;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{"--mode", "single"}, "SingleFldBased_", {"SingleFldSplit.pst"}},
+        {{"--mode", "separate", "--folder", "\\\\Outlook\\Inbox", "--folder", "\\\\outlook\\calendar"},
+         "SeparateFldBased_", {"SeparateFldSplit0.pst", "SeparateFldSplit1.pst"}},
+        {{"--mode", "date", "--range", "2000-01-01 00:00:00..2030-01-01 00:00:00"}, "DateRangeBased_",
+         {"DateRangeBased.pst"}},
+        {{"--mode", "sender", "--sender", "saqib.razzaq@xp.local", "--format", "ansi", "--encryption", "best"},
+         "SenderEmailIDBased_", {"SenderEmailIDBased.pst"}},
+    };
+    for (const auto& c : cases) {
+        const auto result = Split(c.args);
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, "");  // no progress when standard error is not a terminal
+        const auto lines = Lines(result.out);
+        ASSERT_EQ(lines.size(), c.files.size() + 1) << result.out;
+        const std::string prefix = "Output folder: " + m_dest.string() + "/" + c.prefix;
+        ASSERT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
+        const std::string folder = lines[0].substr(std::string("Output folder: ").size());
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            EXPECT_EQ(lines[i + 1], folder + c.files[i]);
+            EXPECT_TRUE(fs::exists(lines[i + 1]));
+        }
+        const auto check = RunCli({"check", lines[1]});
+        EXPECT_EQ(check.code, 0) << check.out << check.err;
+    }
+}
+
+TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{}, "split needs --mode"},
+        {{"--mode", "halves"}, "--mode takes size, date, sender, single or separate"},
+        {{"--mode", "single", "--folder", "\\\\Outlook\\Nope"}, "the source has no folder \\\\Outlook\\Nope"},
+        {{"--mode", "date", "--range", "2024-01-01 00:00:00"}, "takes START..END"},
+        {{"--mode", "date", "--range", "2024-02-30 00:00:00..2024-03-01 00:00:00"}, "YYYY-MM-DD HH:MM:SS"},
+        {{"--mode", "date", "--range", "2024-03-01 00:00:00..2024-03-01 00:00:00"}, "the start must come before"},
+        {{"--mode", "sender"}, "needs at least one --sender"},
+        {{"--mode", "single", "--format", "pdf"}, "--format takes unicode or ansi"},
+        {{"--mode", "size"}, "Please enter file size to split selected PST file."},
+        {{"--mode", "size", "--size", "4", "--unit", "MB"}, "Please enter size greater than or equal to 5 MB"},
+        {{"--mode", "size", "--size", "5", "--unit", "MB"}, "Please select file size less than original PST file size."},
+        {{"--mode", "size", "--size", "1287169"}, "Please select file size less than original PST file size."},
+        {{"--mode", "size", "--size", "1.5", "--unit", "GB"}, "--size takes a whole number"},
+        {{"--mode", "size", "--size", "1", "--unit", "kB"}, "--unit takes MB or GB"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Split(c.args);
+        EXPECT_EQ(result.code, 2) << c.says;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_TRUE(fs::is_empty(m_dest));
+}
+
+TEST_F(SplitCommand, BySizeNumbersItsOutputs) {
+    const auto result = Split({"--mode", "size", "--size", "0", "--unit", "GB", "--folder", "\\\\Outlook\\Sent Items"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 7u) << result.out;
+    const std::string folder = lines[0].substr(std::string("Output folder: ").size());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i) + 1], folder + "SizeBasedSplit" + std::to_string(i) + ".pst");
+}
+
+TEST_F(SplitCommand, ADestinationThatCannotHoldTheOutputsIsAnError) {
+    auto result = RunCli({"split", SamplePath("aspose-source.pst"), "--dest", (m_dest / "missing").string(),
+                          "--mode", "single"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "quoravel: there is no folder at " + (m_dest / "missing").string() + "\n");
+
+    std::ofstream(m_dest / "file") << "x";
+    result = RunCli({"split", SamplePath("aspose-source.pst"), "--dest", (m_dest / "file").string(),
+                     "--mode", "single"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("could not be created"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(SplitCommand, AnEmptyNewPasswordIsRefused) {
+    cli_test::PasswordFile empty("");
+    const auto result = Split({"--mode", "single", "--new-password-file", empty.path()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("is empty"), std::string::npos) << result.err;
+}
+
+TEST_F(SplitCommand, ProtectedSourceAndOutputs) {
+    cli_test::PasswordFile source("Password1"), target("Grüße");
+    const auto result = RunCli({"split", SamplePath("aspose-passwordprotectedPST.pst"), "--dest", m_dest.string(),
+                                "--mode", "single", "--password-file", source.path(), "--new-password-file",
+                                target.path()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const auto output = Lines(result.out).at(1);
+    EXPECT_EQ(RunCli({"info", output}).code, 1);  // needs the password now
+    const auto info = RunCli({"info", output, "--password-file", target.path()});
+    EXPECT_EQ(info.code, 0) << info.err;
+    EXPECT_NE(info.out.find("Total Mails: 18"), std::string::npos) << info.out;
+}
+
+// Ctrl-C answers like Stop: the run is told to stop, and a second Ctrl-C is left to the system.
+TEST(SplitInterrupt, CtrlCStopsTheRun) {
+    std::ostringstream err;
+    cli::SplitProgress progress(err, false);
+    {
+        const cli::InterruptStops interrupt;
+        EXPECT_TRUE(progress.KeepRunning());
+        std::raise(SIGINT);
+        EXPECT_FALSE(progress.KeepRunning());
+        EXPECT_TRUE(progress.stopped());
+    }
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#pragma once
+// What the split tests share: a run page that records what the run showed and can stop it, the
+// items of a PST as libpff reads them (the independent judge), and a scratch folder.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runs/run_page.h"
+
+namespace runs_test {
+
+inline std::string SamplePath(const std::string& name) { return std::string(QUORAVEL_SAMPLES_DIR) + "/" + name; }
+
+// Records every call; KeepRunning answers `keepRunning` (running by default).
+class RecordingPage : public runs::RunPage {
+public:
+    std::function<bool()> keepRunning = [] { return true; };
+    std::size_t folderCount = 0;
+    std::vector<std::string> folderLines, itemLines;
+    std::vector<std::uint32_t> itemBars;
+    std::optional<runs::RunReport> report;
+    std::optional<std::string> earlyStop;
+
+    bool KeepRunning() override { return keepRunning(); }
+    void StartFolders(std::size_t count) override { folderCount = count; }
+    void StartFolder(std::size_t, const std::string& line) override { folderLines.push_back(line); }
+    void StartItems(std::uint32_t count) override { itemBars.push_back(count); }
+    void ItemLine(const std::string& line) override { itemLines.push_back(line); }
+    void ItemPosition(std::uint32_t) override {}
+    void Finish(const runs::RunReport& finished) override { report = finished; }
+    void StoppedEarly(const std::string& message) override { earlyStop = message; }
+};
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+inline ToolResult RunTool(const std::string& command) {
+    ToolResult result;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t read;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// One item as libpff reads it, tab-separated: folder below the top, subject, sender name,
+// sender address, delivery time, fallback date, read, sent (the stored size is the store's own
+// and left out).
+struct LibpffItem {
+    std::vector<std::string> fields;
+    const std::string& folder() const { return fields[0]; }
+    const std::string& address() const { return fields[3]; }
+    const std::string& delivery() const { return fields[4]; }
+    const std::string& fallback() const { return fields[5]; }
+    bool operator<(const LibpffItem& other) const { return fields < other.fields; }
+    bool operator==(const LibpffItem& other) const { return fields == other.fields; }
+};
+
+// Every item below the top folder of `path`, sorted; an unreadable file fails the test.
+inline std::vector<LibpffItem> LibpffItems(const std::string& path) {
+    const auto result = RunTool("/usr/bin/python3 " + Quoted(QUORAVEL_PYPFF_ITEMS) + " " + Quoted(path));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<LibpffItem> items;
+    std::size_t start = 0;
+    while (start < result.output.size()) {
+        const auto end = result.output.find('\n', start);
+        const std::string line = result.output.substr(start, end - start);
+        start = end == std::string::npos ? result.output.size() : end + 1;
+        LibpffItem item;
+        std::size_t from = 0;
+        for (int field = 0; field < 9; ++field) {
+            const auto tab = line.find('\t', from);
+            if (field != 6) item.fields.push_back(line.substr(from, tab - from));  // 6: size
+            from = tab == std::string::npos ? line.size() : tab + 1;
+        }
+        items.push_back(std::move(item));
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+inline std::vector<LibpffItem> Where(const std::vector<LibpffItem>& items,
+                                     const std::function<bool(const LibpffItem&)>& keep) {
+    std::vector<LibpffItem> kept;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(kept), keep);
+    return kept;
+}
+
+// Messages per folder as readpst exports them (the folder below the top written as libpff's
+// script writes it, each backslash doubled); readpst
+// failing fails the test.
+inline std::map<std::string, int> ReadpstCounts(const std::string& path, const std::string& work) {
+    namespace fs = std::filesystem;
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const auto result = RunTool("readpst -q -D -S -o " + Quoted(work) + " " + Quoted(path));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::map<std::string, int> counts;
+    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string folder;
+        const auto relative = fs::relative(entry.path().parent_path(), work);
+        for (auto part = std::next(relative.begin()); part != relative.end(); ++part) folder += "\\\\" + part->string();
+        ++counts[folder];
+    }
+    fs::remove_all(work);
+    return counts;
+}
+
+inline std::map<std::string, int> CountsByFolder(const std::vector<LibpffItem>& items) {
+    std::map<std::string, int> counts;
+    for (const auto& item : items) ++counts[item.folder()];
+    return counts;
+}
+
+// A folder of its own under the temporary folder, removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static int serial = 0;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("quoravel-split-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace runs_test
