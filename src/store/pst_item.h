@@ -1,6 +1,7 @@
 #pragma once
 // An item of the contract over one message of an open store.
 
+#include "pst/messaging/held_bytes.h"
 #include "pst/messaging/message.h"
 #include "store/summary_item.h"
 
@@ -21,6 +22,7 @@ public:
 
 protected:
     pst::messaging::ItemSummary Summary() const override { return message_.summary(); }
+    std::uint64_t HeldBytes() const override { return pst::messaging::heldBytes(message_.node()); }
 
 private:
     pst::messaging::Message message_;

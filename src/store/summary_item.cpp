@@ -25,7 +25,12 @@ FileTime SummaryItem::ItemPrimaryDate() const { return Shown(&ItemSummary::prima
 
 FileTime SummaryItem::ItemFallbackDate() const { return Shown(&ItemSummary::fallbackDate); }
 
-std::int64_t SummaryItem::ItemSize() const { return Shown(&ItemSummary::size); }
+std::int64_t SummaryItem::ItemSize() const {
+    return Guarded([&] {
+        if (const auto size = Summary().storedSize()) return *size;
+        return static_cast<std::int64_t>(HeldBytes());
+    });
+}
 
 bool SummaryItem::ItemFlagA() const { return Shown(&ItemSummary::isRead); }
 

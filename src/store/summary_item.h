@@ -15,6 +15,7 @@ public:
     std::string SenderName() const override;
     FileTime ItemPrimaryDate() const override;
     FileTime ItemFallbackDate() const override;
+    // PidTagMessageSize; an item without it gives the bytes it takes, never an error.
     std::int64_t ItemSize() const override;
     bool ItemFlagA() const override;
     bool ItemFlagB() const override;
@@ -24,6 +25,8 @@ public:
 protected:
     // The item's properties as they are now.
     virtual pst::messaging::ItemSummary Summary() const = 0;
+    // The bytes the item takes, for an item that does not give its size.
+    virtual std::uint64_t HeldBytes() const = 0;
 
 private:
     template <class Rule>

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "pst/messaging/held_bytes.h"
 #include "pst/messaging/message_content.h"
 #include "pst/messaging/name_map_writer.h"
 #include "store/summary_item.h"
@@ -50,6 +51,7 @@ protected:
     pst::messaging::ItemSummary Summary() const override {
         return pst::messaging::ItemSummary(content_.properties);
     }
+    std::uint64_t HeldBytes() const override { return pst::messaging::heldBytes(content_); }
 
 private:
     void ChangeFlags(std::int32_t (*change)(std::int32_t flags, bool on), bool on);

@@ -222,6 +222,31 @@ TEST_F(NewStore, AnItemShowsTheSameSubjectBeforeAndAfterItIsCopied) {
     std::filesystem::remove(source);
 }
 
+// An item that does not give its size shows the bytes it takes, before and after it is copied,
+// so that a size split can count it instead of failing on it.
+TEST_F(NewStore, AnItemWithoutAStoredSizeShowsTheBytesItTakes) {
+    const auto source = std::filesystem::path(path_.string() + ".unsized.pst");
+    std::filesystem::remove(source);
+    {
+        pst::messaging::StoreWriter writer(source, {});
+        pst::messaging::MessageContent message;
+        message.properties[tag::kSubject] = pst::ltp::unicodeValue(std::string(3000, 'x'));
+        writer.addMessage(pst::messaging::StoreWriter::kTopFolder, message);
+        writer.close();
+    }
+    auto reader = store::CreateSession();
+    reader->OpenPstFile(source.string(), store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
+    const auto item = reader->StoreList()->MainStore()->TopFolder()->FolderItems()->At(1);
+    EXPECT_GE(item->ItemSize(), 6000);  // the subject alone is 6000 bytes of UTF-16
+    auto session = Create(store::kCreateUnicode);
+    const auto copy = session->StoreList()->MainStore()->TopFolder()->FolderItems()->NewItem(std::nullopt);
+    item->CopyItemTo(*copy);
+    EXPECT_GE(copy->ItemSize(), 6000);
+    session->CloseSession();
+    reader->CloseSession();
+    std::filesystem::remove(source);
+}
+
 // Named properties by name (in id order for a name listed twice), the others by id.
 std::map<std::string, std::vector<PropertyValue>> PropertiesByName(const pst::ltp::PropertyContext& pc,
                                                                    const pst::messaging::NameToIdMap& names) {

@@ -71,9 +71,11 @@ std::int64_t ItemSummary::fallbackDate() const {
 }
 
 std::int64_t ItemSummary::size() const {
-    if (auto size = integer(tag::kMessageSize)) return *size;
+    if (auto size = storedSize()) return *size;
     throw Error(Status::NotFound, "The item has no size.");
 }
+
+std::optional<std::int64_t> ItemSummary::storedSize() const { return integer(tag::kMessageSize); }
 
 std::int32_t ItemSummary::flags() const { return static_cast<std::int32_t>(integer(tag::kMessageFlags).value_or(0)); }
 

@@ -34,6 +34,7 @@ public:
     std::int64_t primaryDate() const;   // delivery time
     std::int64_t fallbackDate() const;  // submit time, else creation time
     std::int64_t size() const;
+    std::optional<std::int64_t> storedSize() const;  // PidTagMessageSize, when the item has it
     std::int32_t flags() const;  // 0 when the item has none
     bool isRead() const { return (flags() & kMessageFlagRead) != 0; }
     bool isSent() const { return (flags() & kMessageFlagUnsent) == 0; }
