@@ -7,16 +7,13 @@
 #include "app/quoravel_app.h"
 #include "app/wizard_page.h"
 #include "runs/folder_walk.h"
+#include "support/samples.h"
 
-#include <QDir>
-#include <QString>
 #include <string>
 
 namespace selection_test {
 
-inline std::string SamplePath(const char* name) {
-    return QDir::cleanPath(QString(QUORAVEL_SAMPLES_DIR) + "/" + name).toStdString();
-}
+using test_support::SamplePath;
 
 // The folder path of a folder entry: without its message class and its item count.
 inline std::string FolderPathOf(std::string entry) {

@@ -1,11 +1,11 @@
 // The folder tree and split-mode page on aspose-source.pst, read by the engine.
 
-#include "app/scripted_services.h"
 #include "page_fixture.h"
 #include "selection/date_range_page.h"
 #include "selection/folder_tree_page.h"
-#include "source/info_page.h"
 #include "selection/sender_page.h"
+#include "source/info_page.h"
+#include "support/scripted_services.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "app/page_factory.h"
 #include "app/quoravel_app.h"
-#include "app/scripted_services.h"
 #include "source/info_page.h"
+#include "support/scripted_services.h"
 
 #include <QLabel>
 #include <QPushButton>
