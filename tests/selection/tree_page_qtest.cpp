@@ -6,6 +6,7 @@
 #include "selection/sender_page.h"
 #include "source/info_page.h"
 #include "support/scripted_services.h"
+#include "wizard_composition.h"
 
 #include <QLabel>
 #include <QPointer>
