@@ -3,6 +3,7 @@
 
 #include "app/page_factory.h"
 #include "app/page_ids.h"
+#include "runs/pages/destination_page.h"
 #include "selection/date_range_page.h"
 #include "selection/folder_tree_page.h"
 #include "selection/sender_page.h"
@@ -21,6 +22,7 @@ void RegisterWizardPages() {
     RegisterPage<COstrelPSTFileSplitOptionDlg>(kTreePage);
     RegisterPage<COstrelPSTSplitByDateRangeDlg>(kDatePage);
     RegisterPage<COstrelSplitPSTSenderMailIdDlg>(kSenderPage);
+    RegisterPage<COstrelPSTSplitDesPathDlg>(kDestinationPage);
 }
 
 std::unique_ptr<WizardPage> CreateFirstPage() { return std::make_unique<CQuoravelProjDlg>(); }

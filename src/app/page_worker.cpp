@@ -33,7 +33,7 @@ void PageWorker::Start(std::function<void()> work) {
     }
 }
 
-void PageWorker::OnUiThread(const std::function<void()>& update) {
+void PageWorker::RunOnUiThread(const std::function<void()>& update) {
     if (m_abandoned.load()) return;
     QMetaObject::invokeMethod(
         &m_page, [this, &update] {

@@ -2,7 +2,7 @@
 // PageWorker: a page's worker thread and the one way its work reaches the page.
 //
 // Start() runs the work on a thread of its own. The work never touches a widget: it calls
-// OnUiThread(update), which runs the update on the page's (user-interface) thread and waits
+// RunOnUiThread(update), which runs the update on the page's (user-interface) thread and waits
 // until it has run, so updates keep their order and the work goes on only after the page
 // changed. A page deleted while its work runs abandons it: updates still on their way do
 // nothing, and the destructor delivers them while it waits for the work to end, then joins the
@@ -32,7 +32,7 @@ public:
     void Start(std::function<void()> work);
     // From the work only: runs `update` on the page's thread and waits for it. Does nothing once
     // the page is being deleted.
-    void OnUiThread(const std::function<void()>& update);
+    void RunOnUiThread(const std::function<void()>& update);
 
 private:
     QObject& m_page;

@@ -15,35 +15,37 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage:\n"
-    "  quoravel                         start the wizard\n"
-    "  quoravel info SOURCE [--password-file F]\n"
-    "  quoravel senders SOURCE [--password-file F] [--folder PATH]...\n"
-    "  quoravel split SOURCE --dest DIR --mode size|date|sender|single|separate\n"
-    "           [--password-file F] [--folder PATH]...\n"
-    "           [--size N --unit MB|GB] [--range \"YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS\"]...\n"
-    "           [--sender ADDRESS]... [--new-password-file F] [--format unicode|ansi]\n"
-    "           [--encryption none|compressible|best] [--profile NAME]\n"
-    "  quoravel convert SOURCE TARGET.pst [--password-file F] [--format unicode|ansi]\n"
-    "           [--encryption none|compressible|best] [--new-password-file F]\n"
-    "           [--display-name NAME]\n"
-    "  quoravel check FILE [--password-file F]\n";
-
 using SubCommand = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
 struct KnownSubCommand {
     std::string_view name;
-    SubCommand run;  // null: not available yet
+    SubCommand run;
+    std::string_view usage;
 };
 
 constexpr std::array<KnownSubCommand, 5> kSubCommands = {{
-    {"info", &RunInfo},
-    {"senders", &RunSenders},
-    {"split", &RunSplitCommand},
-    {"convert", &RunConvert},
-    {"check", &RunCheck},
+    {"info", &RunInfo, "  quoravel info SOURCE [--password-file F]\n"},
+    {"senders", &RunSenders, "  quoravel senders SOURCE [--password-file F] [--folder PATH]...\n"},
+    {"split", &RunSplitCommand,
+     "  quoravel split SOURCE --dest DIR --mode size|date|sender|single|separate\n"
+     "           [--password-file F] [--folder PATH]...\n"
+     "           [--size N --unit MB|GB] [--range \"YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS\"]...\n"
+     "           [--sender ADDRESS]... [--new-password-file F] [--format unicode|ansi]\n"
+     "           [--encryption none|compressible|best] [--profile NAME]\n"},
+    {"convert", &RunConvert,
+     "  quoravel convert SOURCE TARGET.pst [--password-file F] [--format unicode|ansi]\n"
+     "           [--encryption none|compressible|best] [--new-password-file F]\n"
+     "           [--display-name NAME]\n"},
+    {"check", &RunCheck, "  quoravel check FILE [--password-file F]\n"},
 }};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage:\n"
+        << "  quoravel                         start the wizard\n";
+    for (const auto& known : kSubCommands) out << known.usage;
+    out << "  quoravel help [SUB-COMMAND]      this text, or one sub-command's\n"
+        << "  quoravel --version\n";
+}
 
 const KnownSubCommand* Find(std::string_view name) {
     for (const auto& known : kSubCommands)
@@ -51,23 +53,40 @@ const KnownSubCommand* Find(std::string_view name) {
     return nullptr;
 }
 
+// "help", "--help", "-h" and "help SUB-COMMAND": usage on standard output.
+int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() < 2) {
+        PrintUsage(out);
+        return 0;
+    }
+    const KnownSubCommand* command = args.size() == 2 ? Find(args[1]) : nullptr;
+    if (!command) {
+        err << "quoravel: help takes one of info, senders, split, convert, check\n";
+        return 2;
+    }
+    out << "usage:\n" << command->usage;
+    return 0;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) return Help(args, out, err);
+    if (args.size() == 1 && args[0] == "--version") {
+        out << "quoravel " << QUORAVEL_VERSION << '\n';
+        return 0;
+    }
     const KnownSubCommand* command = args.empty() ? nullptr : Find(args.front());
     if (!command) {
         if (!args.empty()) err << "quoravel: unknown sub-command '" << args.front() << "'\n";
-        err << kUsage;
-        return 2;
-    }
-    if (!command->run) {
-        err << "quoravel: '" << args.front() << "' is not available yet\n";
+        PrintUsage(err);
         return 2;
     }
     try {
         return command->run({args.begin() + 1, args.end()}, out, err);
     } catch (const UsageError& error) {
-        err << "quoravel " << args.front() << ": " << error.what() << '\n' << kUsage;
+        err << "quoravel " << args.front() << ": " << error.what() << '\n';
+        PrintUsage(err);
         return 2;
     } catch (const CommandError& error) {
         err << "quoravel: " << error.what() << '\n';

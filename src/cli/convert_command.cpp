@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/interrupt.h"
 #include "cli/command_error.h"
 #include "cli/output_option_names.h"
 #include "cli/password_file.h"
@@ -28,6 +29,9 @@ std::string FolderClassOf(const std::string& messageClass) {
     return messageClass;
 }
 
+// A signal asked the convert to stop.
+struct Interrupted {};
+
 // What could not be copied is told on standard error and counted; the rest is still copied.
 class Copier : public runs::FolderTreeVisitor {
 public:
@@ -40,6 +44,7 @@ public:
     }
 
     bool EnterFolder(const store::Folder& folder) override {
+        StopWhenInterrupted();
         const auto siblings = targets_.back()->SubFolders();
         auto copy = siblings->At(folder.FolderName());
         if (!copy) copy = siblings->AddFolder(folder.FolderName(), FolderClassOf(folder.DefaultMessageClass()));
@@ -70,6 +75,7 @@ private:
         const auto count = items->Count();
         err_ << "Copying " << path << ": " << count << (count == 1 ? " item" : " items") << '\n';
         for (std::uint32_t i = 1; i <= count; ++i) {
+            StopWhenInterrupted();
             try {
                 const auto item = items->At(i);
                 if (!item) continue;
@@ -81,6 +87,11 @@ private:
                 Report("item " + std::to_string(i) + " of " + path, error);
             }
         }
+    }
+
+    // Unwinds to RunConvert, whose target session then removes the unfinished file.
+    static void StopWhenInterrupted() {
+        if (InterruptStops::Interrupted()) throw Interrupted();
     }
 
     void Report(const std::string& where, const store::StoreError& error) {
@@ -98,7 +109,7 @@ TargetOptions ReadTargetOptions(const Arguments& arguments) {
     options.format = AnsiNamed(arguments.value("--format")) ? store::kCreateAnsi : store::kCreateUnicode;
     if (const auto encryption = EncryptionNamed(arguments.value("--encryption")))
         options.encryption = runs::EncryptionCode(*encryption);
-    if (const auto file = arguments.value("--new-password-file")) options.password = ReadPasswordFile(*file);
+    if (const auto file = arguments.value("--new-password-file")) options.password = ReadNewPasswordFile(*file);
     options.displayName = arguments.value("--display-name");
     return options;
 }
@@ -124,6 +135,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const TargetOptions options = ReadTargetOptions(arguments);
     const SourceSession source(arguments.positionals()[0], arguments.value("--password-file"), err);
     int failures = 0, items = 0, folders = 0;
+    const InterruptStops interrupt;
     try {
         const auto sourceTop = source.mainStore()->TopFolder();
         auto target = CreateTarget(targetPath, options, *sourceTop);
@@ -134,6 +146,8 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         target->CloseSession();
     } catch (const store::StoreError& error) {
         throw CommandError(targetPath + ": " + Describe(error));
+    } catch (const Interrupted&) {
+        throw CommandError("interrupted: the unfinished " + targetPath + " was removed");
     }
     out << targetPath << '\n';
     err << "Copied " << items << " items in " << folders << " folders";

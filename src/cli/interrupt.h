@@ -1,16 +1,19 @@
 #pragma once
-// Ctrl-C during a split stops it as the Stop button does: the output in progress is finished,
-// pruned and closed. A second Ctrl-C ends the program at once.
+// Ctrl-C, and the other signals that end a program politely (SIGTERM, SIGHUP, SIGPIPE), stop the
+// work in hand instead of killing it where it stands: a split finishes, prunes and closes the
+// output in progress, as the Stop button does; a convert removes its unfinished file. A second
+// signal ends the program at once.
 
 namespace cli {
 
 class InterruptStops {
 public:
-    InterruptStops();   // catches SIGINT until destroyed
+    InterruptStops();   // catches the signals until the outermost one is destroyed
     ~InterruptStops();  // restores what was there before
     InterruptStops(const InterruptStops&) = delete;
     InterruptStops& operator=(const InterruptStops&) = delete;
 
+    // A signal arrived since the outermost InterruptStops was made.
     static bool Interrupted();
 };
 

@@ -6,14 +6,28 @@
 
 namespace cli {
 
+namespace {
+
+constexpr std::size_t kLongestLine = 4096;
+
+}  // namespace
+
 std::string ReadPasswordFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw CommandError("cannot read the password file " + path);
     std::string line;
-    std::getline(in, line);
+    for (char c; line.size() <= kLongestLine && in.get(c) && c != '\n';) line += c;
     if (in.bad()) throw CommandError("cannot read the password file " + path);
+    if (line.size() > kLongestLine)
+        throw CommandError("the first line of the password file " + path + " is longer than a password can be");
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
+}
+
+std::string ReadNewPasswordFile(const std::string& path) {
+    std::string password = ReadPasswordFile(path);
+    if (password.empty()) throw CommandError("the new password file " + path + " is empty");
+    return password;
 }
 
 }  // namespace cli

@@ -6,7 +6,12 @@
 
 namespace cli {
 
-// The file's first line, without its line break; throws CommandError when it cannot be read.
+// The file's first line, without its line break; throws CommandError when it cannot be read or
+// its first line is longer than any password (a device such as /dev/zero never ends one).
 std::string ReadPasswordFile(const std::string& path);
+
+// The same for the password of new files, which may not be empty: an empty file would otherwise
+// quietly leave the new files unprotected.
+std::string ReadNewPasswordFile(const std::string& path);
 
 }  // namespace cli

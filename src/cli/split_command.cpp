@@ -15,6 +15,7 @@
 #include "cli/split_progress.h"
 #include "runs/folder_walk.h"
 #include "runs/local_time.h"
+#include "runs/size_limit.h"
 #include "runs/split_run.h"
 #include "store/store_error.h"
 
@@ -31,7 +32,7 @@ runs::SplitMode ModeNamed(const std::optional<std::string>& name) {
     if (*name == "sender") return runs::kSplitBySender;
     if (*name == "single") return runs::kSplitSinglePst;
     if (*name == "separate") return runs::kSplitSeparatePsts;
-    if (*name == "size") throw UsageError("--mode size is not available yet");
+    if (*name == "size") return runs::kSplitBySize;
     throw UsageError("--mode takes size, date, sender, single or separate");
 }
 
@@ -55,33 +56,46 @@ std::string SourceSizeText(const std::string& path) {
     return ec ? std::string() : std::to_string(size);
 }
 
-// Every folder when none is given; a folder the source does not have is a usage error.
+// Every folder when none is given; a folder the source does not have is a usage error. Each
+// path is taken as the source spells it, since folder names are compared without regard to case.
 std::vector<std::string> SelectedFolders(const SourceSession& source, const std::vector<std::string>& paths) {
     try {
         if (paths.empty()) return runs::WalkFolders(*source.mainStore()->TopFolder()).paths;
     } catch (const store::StoreError& error) {
         throw CommandError(Describe(error));
     }
+    std::vector<std::string> selected;
     for (const auto& path : paths) {
         try {
-            source.session().FindFolderByPath(path);
+            selected.push_back(source.session().FindFolderByPath(path)->FolderPath());
         } catch (const store::StoreError&) {
             throw UsageError("the source has no folder " + path);
         }
     }
-    return paths;
+    return selected;
 }
 
 runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::string& sourcePath) {
     runs::OutputOptions options;
-    if (const auto file = arguments.value("--new-password-file")) {
-        options.password = ReadPasswordFile(*file);
-        if (options.password.empty()) throw CommandError("the new password file " + *file + " is empty");
-    }
+    if (const auto file = arguments.value("--new-password-file")) options.password = ReadNewPasswordFile(*file);
     options.formatCode = runs::FormatCode(AnsiNamed(arguments.value("--format")), SourceSizeText(sourcePath));
     options.encryptionCode =
         runs::EncryptionCode(EncryptionNamed(arguments.value("--encryption")).value_or(runs::Encryption::None));
     return options;
+}
+
+// The size entry's checks, in the wizard's order and with its messages.
+std::uint64_t SizeLimit(const Arguments& arguments, const runs::SplitRequest& request) {
+    const std::string size = arguments.value("--size").value_or("");
+    if (size.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError("--size takes a whole number of MB or GB");
+    const auto unit = arguments.value("--unit");
+    if (unit && *unit != "MB" && *unit != "GB") throw UsageError("--unit takes MB or GB");
+    const auto check = runs::CheckSizeEntry({size, unit, request.destination,
+                                             arguments.value("--new-password-file").has_value(),
+                                             request.output.password, SourceSizeText(request.sourcePath)});
+    if (check.refusal) throw UsageError(*check.refusal);
+    return check.limit;
 }
 
 // The parts of the request that need no source.
@@ -98,7 +112,13 @@ runs::SplitRequest ReadRequest(const Arguments& arguments) {
         throw UsageError("--mode sender needs at least one --sender ADDRESS");
     request.profileName = arguments.value("--profile");
     request.output = ReadOutputOptions(arguments, request.sourcePath);
+    if (request.mode == runs::kSplitBySize) request.sizeLimit = SizeLimit(arguments, request);
     return request;
+}
+
+// "1 item", "2 items".
+std::string Counted(std::uint64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) {
@@ -110,11 +130,14 @@ int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) 
                                               &report.itemsNotCopied, &report.profileNotAttached})
         for (const auto& line : failures->lines) err << "quoravel: " << line << '\n';
     if (!report.HasFailures() && !progress.stopped()) return 0;
-    err << "quoravel: copied " << report.itemsCopied << " items";
+    err << "quoravel: copied " << Counted(report.itemsCopied, "item");
     if (report.itemsNotCopied.Any()) err << "; " << report.itemsNotCopied.count << " could not be copied";
-    if (report.foldersStoppedEarly.Any()) err << "; " << report.foldersStoppedEarly.count << " folders could not be read";
-    if (report.outputsNotCreated.Any()) err << "; " << report.outputsNotCreated.count << " outputs could not be created";
-    if (report.profileNotAttached.Any()) err << "; " << report.profileNotAttached.count << " outputs were not added to the profile";
+    if (report.foldersStoppedEarly.Any())
+        err << "; " << Counted(report.foldersStoppedEarly.count, "folder") << " could not be read";
+    if (report.outputsNotCreated.Any())
+        err << "; " << Counted(report.outputsNotCreated.count, "output") << " could not be created";
+    if (report.profileNotAttached.Any())
+        err << "; " << Counted(report.profileNotAttached.count, "output") << " could not be added to the profile";
     if (progress.stopped()) err << "; stopped before the end";
     err << '\n';
     return 1;

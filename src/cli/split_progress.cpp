@@ -1,5 +1,6 @@
 #include "cli/split_progress.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "cli/interrupt.h"
@@ -37,19 +38,21 @@ void SplitProgress::ItemPosition(std::uint32_t position) {
 }
 
 // "[#########.....................]  30%  folder 2 of 5": the share of the selected folders done,
-// the current folder counted by its items.
+// the current folder counted by its items. A size split counts the items of the whole store.
 void SplitProgress::Draw() {
-    if (!drawBar_ || folders_ == 0) return;
-    const double inFolder = items_ == 0 ? 0.0 : static_cast<double>(item_) / items_;
-    const double done = (static_cast<double>(folder_ == 0 ? 0 : folder_ - 1) + inFolder) /
-                        static_cast<double>(folders_);
+    if (!drawBar_ || (folders_ == 0 && items_ == 0)) return;
+    const double inFolder = items_ == 0 ? 0.0 : std::min(1.0, static_cast<double>(item_) / items_);
+    const double done = folders_ == 0 ? inFolder
+                                      : (static_cast<double>(folder_ == 0 ? 0 : folder_ - 1) + inFolder) /
+                                            static_cast<double>(folders_);
     const int percent = static_cast<int>(done * 100);
     if (percent == drawnPercent_) return;
     drawnPercent_ = percent;
     const int filled = percent * kBarWidth / 100;
     err_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-         << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << percent
-         << "%  folder " << folder_ << " of " << folders_ << std::flush;
+         << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << percent << "%";
+    if (folders_ != 0) err_ << "  folder " << folder_ << " of " << folders_;
+    err_ << std::flush;
 }
 
 void SplitProgress::EndBar() {

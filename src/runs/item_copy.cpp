@@ -67,6 +67,10 @@ std::string TwinPath(const std::string& folderPath, const std::string& sourceRoo
     return targetRootPath + folderPath.substr(sourceRootPath.size());
 }
 
+std::string ItemName(const std::string& folderPath, std::uint32_t position, const std::string& subject) {
+    return folderPath + ": item " + std::to_string(position) + (subject.empty() ? "" : " (" + subject + ")");
+}
+
 std::string SavingLine(std::uint32_t position, std::uint32_t count, const std::string& subject) {
     return "Saving email " + std::to_string(position) + " from " + std::to_string(count) + ": " + subject;
 }
@@ -101,7 +105,7 @@ std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const
         try {
             const auto item = items->At(position);
             if (!item) {
-                report.itemsNotCopied.Add(folderPath + ": item " + std::to_string(position) + ": it cannot be read");
+                report.itemsNotCopied.Add(ItemName(folderPath, position, "") + ": it cannot be read");
             } else if (filter(*item)) {
                 subject = item->ItemSubject();
                 page.ItemLine(SavingLine(position, count, subject));
@@ -109,9 +113,7 @@ std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const
                 ++copied;
             }
         } catch (const store::StoreError& error) {
-            report.itemsNotCopied.Add(folderPath + ": item " + std::to_string(position) +
-                                      (subject.empty() ? "" : " (" + subject + ")") + ": " +
-                                      Describe(error));
+            report.itemsNotCopied.Add(ItemName(folderPath, position, subject) + ": " + Describe(error));
         }
         page.ItemPosition(position);
     }
@@ -120,11 +122,13 @@ std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const
     return copied;
 }
 
-void PruneEmptyFolders(store::Folder& folder) {
+void PruneEmptyFolders(store::Folder& folder, const std::function<void()>& visited) {
     try {
         const auto subfolders = folder.SubFolders();
-        for (std::uint32_t position = subfolders->Count(); position >= 1; --position)
-            if (const auto sub = subfolders->At(position)) PruneEmptyFolders(*sub);
+        for (std::uint32_t position = subfolders->Count(); position >= 1; --position) {
+            if (const auto sub = subfolders->At(position)) PruneEmptyFolders(*sub, visited);
+            if (visited) visited();
+        }
         if (folder.FolderItems()->Count() == 0 && folder.SubFolders()->Count() == 0) folder.DeleteFolder();
     } catch (const store::StoreError&) {
         // A folder the store keeps, or one it cannot read: left as it is.

@@ -12,6 +12,7 @@
 // silently: a folder the mirror could not make shows up as its items not being copied.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,9 @@ std::string TwinPath(const std::string& folderPath, const std::string& sourceRoo
 // "Saving email 3 from 120: Weekly report".
 std::string SavingLine(std::uint32_t position, std::uint32_t count, const std::string& subject);
 
+// "\\Outlook\Inbox: item 12 (Lunch)": an item as the report names it.
+std::string ItemName(const std::string& folderPath, std::uint32_t position, const std::string& subject);
+
 // Copies one source item into `targetItems` (class, content, read and sent flags) and saves it.
 void CopyItem(const store::Item& item, store::Items& targetItems);
 
@@ -47,7 +51,8 @@ std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const
                               const ItemFilter& filter, RunReport& report);
 
 // Deletes every folder below and including `folder` that has no items and no subfolders (the
-// store keeps the folders it must). Runs to the end whatever the page says.
-void PruneEmptyFolders(store::Folder& folder);
+// store keeps the folders it must). Runs to the end whatever the page says; `visited` is told
+// of each folder looked at.
+void PruneEmptyFolders(store::Folder& folder, const std::function<void()>& visited = {});
 
 }  // namespace runs

@@ -54,9 +54,10 @@ std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const stor
     return output;
 }
 
-void FinishOutput(RunContext& run, store::Session& output, const OutputName& name) {
+void FinishOutput(RunContext& run, store::Session& output, const OutputName& name,
+                  std::uint64_t itemsCopied, const std::function<void()>& pruned) {
     try {
-        PruneEmptyFolders(*TopFolderOf(output));
+        PruneEmptyFolders(*TopFolderOf(output), pruned);
     } catch (const store::StoreError&) {
         // An output whose top folder cannot be reached is still closed below.
     }
@@ -65,6 +66,10 @@ void FinishOutput(RunContext& run, store::Session& output, const OutputName& nam
         run.report.outputs.push_back(name.path);
     } catch (const store::StoreError& error) {
         run.report.outputsNotCreated.Add(name.path + ": " + error.description());
+        if (itemsCopied == 0) return;
+        run.report.itemsCopied -= itemsCopied;
+        run.report.itemsNotCopied.Add(itemsCopied, name.path + ": the " + std::to_string(itemsCopied) +
+                                                       " items copied into it are lost with it");
     }
 }
 

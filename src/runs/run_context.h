@@ -3,6 +3,7 @@
 // output folder and the report they fill. Also the pieces every worker uses to open and finish
 // its stores.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -53,7 +54,10 @@ std::shared_ptr<store::Folder> TopFolderOf(const store::Session& session);
 std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const store::Session& source,
                                                      const OutputName& name);
 
-// Prunes and closes an output; lists it when it closed sound, else reports it as not created.
-void FinishOutput(RunContext& run, store::Session& output, const OutputName& name);
+// Prunes and closes an output holding `itemsCopied` of the run's items; lists it when it closed
+// sound, else reports it as not created and its items as not copied. `pruned` is told of each
+// folder the prune looked at.
+void FinishOutput(RunContext& run, store::Session& output, const OutputName& name,
+                  std::uint64_t itemsCopied, const std::function<void()>& pruned = {});
 
 }  // namespace runs

@@ -13,8 +13,10 @@ struct RunFailures {
     std::uint64_t count = 0;
     std::vector<std::string> lines;  // one line a person can act on, per failure
 
-    void Add(std::string line) {
-        ++count;
+    void Add(std::string line) { Add(1, std::move(line)); }
+    // `n` failures told in one line.
+    void Add(std::uint64_t n, std::string line) {
+        count += n;
         lines.push_back(std::move(line));
     }
     bool Any() const { return count != 0; }

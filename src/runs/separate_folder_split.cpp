@@ -30,9 +30,10 @@ void RunSeparateFolderSplit(RunContext& run) {
             continue;
         }
         run.page.StartFolder(i + 1, FolderLine(folders[i]));
-        CopyFolderItems(run.page, *source, *output, folders[i], sourceRootPath, EveryItem, run.report);
+        const auto copied =
+            CopyFolderItems(run.page, *source, *output, folders[i], sourceRootPath, EveryItem, run.report);
         const std::size_t listed = run.report.outputs.size();
-        FinishOutput(run, *output, name);
+        FinishOutput(run, *output, name, copied);
         if (run.report.outputs.size() > listed) attacher.Attach(name);
     }
 }

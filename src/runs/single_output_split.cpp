@@ -23,11 +23,12 @@ void RunSingleOutputSplit(RunContext& run, const std::string& baseName, const It
     }
     const auto& folders = run.request.selectedFolders;
     if (!folders.empty()) run.page.StartFolders(folders.size());
+    std::uint64_t copied = 0;
     for (std::size_t i = 0; i < folders.size() && run.page.KeepRunning(); ++i) {
         run.page.StartFolder(i + 1, FolderLine(folders[i]));
-        CopyFolderItems(run.page, *source, *output, folders[i], sourceRootPath, filter, run.report);
+        copied += CopyFolderItems(run.page, *source, *output, folders[i], sourceRootPath, filter, run.report);
     }
-    FinishOutput(run, *output, name);
+    FinishOutput(run, *output, name, copied);
     if (!run.report.outputs.empty()) ProfileAttacher(run).Attach(name);
 }
 

@@ -2,6 +2,7 @@
 // Everything a split run needs, taken from the wizard's pages or the command line before it
 // starts; the run owns its copy.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct SplitRequest {
     std::optional<std::string> profileName;    // attach the outputs to this profile when set
     std::vector<DateRange> dateRanges;         // mode 2
     std::vector<std::string> senderAddresses;  // mode 3
+    std::uint64_t sizeLimit = 0;               // mode 1: bytes of item sizes an output passes at most by one item
 };
 
 }  // namespace runs

@@ -31,6 +31,7 @@ void RunWorker(RunContext& run) {
     case kSplitSeparatePsts:
         return RunSeparateFolderSplit(run);
     case kSplitBySize:
+        return RunSizeSplit(run);
     case kSplitNotChosen:
         break;
     }

@@ -16,6 +16,9 @@ void RunSingleOutputSplit(RunContext& run, const std::string& baseName, const It
 // One output per selected folder, numbered from the folder's position.
 void RunSeparateFolderSplit(RunContext& run);
 
+// Numbered outputs filled one after the other until the sizes of their items pass the limit.
+void RunSizeSplit(RunContext& run);
+
 // "Please wait while \\Outlook\Inbox is processing......"
 std::string FolderLine(const std::string& folderPath);
 

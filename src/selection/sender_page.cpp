@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    void Forward(const std::function<void()>& update) { m_page.m_worker.OnUiThread(update); }
+    void Forward(const std::function<void()>& update) { m_page.m_worker.RunOnUiThread(update); }
 
     COstrelSplitPSTSenderMailIdDlg& m_page;
     SenderPageView& m_view;

@@ -9,6 +9,8 @@ namespace store {
 
 // Opening a PST that needs a password without it, or with a wrong one.
 inline constexpr std::uint32_t kPasswordNeededOrWrong = 0x8004011D;
+// A new store has no room left for what was written to it: its format's size limit.
+inline constexpr std::uint32_t kWouldPassSizeLimit = 0x80040605;
 // The store engine could not be started.
 inline constexpr std::uint32_t kEngineNotAvailable = 0x80040606;
 

@@ -23,7 +23,7 @@ public:
         worker.Start([this] {
             while (running) {
                 forwarding = true;
-                worker.OnUiThread([this] { ++m_updatesRun; });
+                worker.RunOnUiThread([this] { ++m_updatesRun; });
             }
         });
     }
@@ -52,7 +52,7 @@ private slots:
         auto work = [&] {
             const std::size_t before = seen.size();
             for (int i = 0; i < 3; ++i) {
-                worker.OnUiThread([&, i] {
+                worker.RunOnUiThread([&, i] {
                     seen.push_back(i);
                     allOnPageThread = allOnPageThread && QThread::currentThread() == page.thread();
                 });

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "cli_helpers.h"
+#include "cli/interrupt.h"
 #include "pst/messaging/message_store.h"
 #include "support/scratch_folder.h"
 
@@ -156,6 +158,41 @@ TEST(Convert, AProtectedSourceWithoutItsPasswordWritesNothing) {
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("0x8004011D"), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A signal during the convert stops it and removes the unfinished file (the signal is raised
+// under an enclosing catcher, so that it is waiting when the convert looks at its first item).
+TEST(Convert, ASignalStopsItAndRemovesTheUnfinishedFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        ScratchFolder scratch;
+        const std::filesystem::path target = scratch.file("out.pst");
+        cli_test::Outcome result;
+        {
+            const cli::InterruptStops caught;
+            std::raise(signal);
+            result = RunCli({"convert", SamplePath("aspose-source.pst"), target.string()});
+        }
+        EXPECT_EQ(result.code, 1) << signal;
+        EXPECT_NE(result.err.find("interrupted: the unfinished " + target.string() + " was removed"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(std::filesystem::exists(target)) << signal;
+    }
+}
+
+TEST(Convert, PasswordFilesThatCannotHoldAPassword) {
+    ScratchFolder scratch;
+    const std::filesystem::path target = scratch.file("out.pst");
+    PasswordFile empty("");
+    auto result = RunCli({"convert", SamplePath("pstsdk-sample1.pst"), target.string(), "--new-password-file",
+                          empty.path()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("is empty"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    result = RunCli({"convert", SamplePath("pstsdk-sample1.pst"), target.string(), "--password-file", "/dev/zero"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("longer than a password can be"), std::string::npos) << result.err;
 }
 
 }  // namespace

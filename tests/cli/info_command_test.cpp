@@ -32,6 +32,8 @@ std::map<std::string, Listed> ReadmeListing() {
     while (std::getline(in, line)) {
         if (line.rfind("### ", 0) == 0) {
             sample = line.substr(4);
+        } else if (line.rfind("## ", 0) == 0) {
+            sample.clear();  // a new section: the listing of what libpff sees has ended
         } else if (line.rfind("    STORE ", 0) == 0 && !sample.empty()) {
             listed[sample].kind = std::stoi(line.substr(10, 1));
             listed[sample].total = line.substr(line.rfind(' ') + 1);
@@ -146,14 +148,6 @@ TEST(CommandLine, UsageErrorsExit2WithTheUsage) {
         EXPECT_EQ(result.code, 2) << args.size();
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("usage:"), std::string::npos);
-    }
-}
-
-TEST(CommandLine, SubCommandsStillToComeSayTheyAreNotAvailable) {
-    for (const std::string name : {"split"}) {
-        const auto result = RunCli({name, SamplePath("aspose-source.pst")});
-        EXPECT_EQ(result.code, 2);
-        EXPECT_EQ(result.err, "quoravel: '" + name + "' is not available yet\n");
     }
 }
 

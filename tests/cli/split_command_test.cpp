@@ -83,6 +83,12 @@ TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
         {{"--mode", "date", "--range", "2024-03-01 00:00:00..2024-03-01 00:00:00"}, "the start must come before"},
         {{"--mode", "sender"}, "needs at least one --sender"},
         {{"--mode", "single", "--format", "pdf"}, "--format takes unicode or ansi"},
+        {{"--mode", "size"}, "Please enter file size to split selected PST file."},
+        {{"--mode", "size", "--size", "4", "--unit", "MB"}, "Please enter size greater than or equal to 5 MB"},
+        {{"--mode", "size", "--size", "5", "--unit", "MB"}, "Please select file size less than original PST file size."},
+        {{"--mode", "size", "--size", "1287169"}, "Please select file size less than original PST file size."},
+        {{"--mode", "size", "--size", "1.5", "--unit", "GB"}, "--size takes a whole number"},
+        {{"--mode", "size", "--size", "1", "--unit", "kB"}, "--unit takes MB or GB"},
     };
     for (const auto& c : cases) {
         const auto result = Split(c.args);
@@ -91,6 +97,15 @@ TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
         EXPECT_EQ(result.out, "");
     }
     EXPECT_TRUE(fs::is_empty(m_dest.path()));
+}
+
+TEST_F(SplitCommand, BySizeNumbersItsOutputs) {
+    const auto result = Split({"--mode", "size", "--size", "0", "--unit", "GB", "--folder", "\\\\Outlook\\Sent Items"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 7u) << result.out;
+    const std::string folder = lines[0].substr(std::string("Output folder: ").size());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i) + 1], folder + "SizeBasedSplit" + std::to_string(i) + ".pst");
 }
 
 TEST_F(SplitCommand, ADestinationThatCannotHoldTheOutputsIsAnError) {

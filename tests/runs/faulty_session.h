@@ -16,11 +16,12 @@ namespace runs_test {
 struct FaultPlan {
     std::string operation;
     int failOn = 0;  // 1: the first call fails; 0: nothing fails
+    std::uint32_t code = 0x80040602;  // the engine's "the system refused a read or a write"
     int calls = 0;
 
     void Count(const std::string& name) {
         if (name != operation) return;
-        if (++calls == failOn) throw store::StoreError(0x80040602, "Injected failure of " + name + ".");
+        if (++calls == failOn) throw store::StoreError(code, "Injected failure of " + name + ".");
     }
 };
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +302,27 @@ TEST_F(SplitRuns, AnOutputThatDoesNotCloseSoundIsNotListed) {
     ASSERT_TRUE(page.report);
     EXPECT_TRUE(page.report->outputs.empty());
     EXPECT_EQ(page.report->outputsNotCreated.count, 1u);
+}
+
+// A disk that fills up (a file size limit stands in for it): the output that could not be written
+// whole is reported and not listed, and no half-written file is left behind.
+TEST_F(SplitRuns, AFullDiskLeavesNoOutputListedThatIsNotSound) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 400 << 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto page = Split(Request(runs::kSplitSeparatePsts, m_scratch.path(),
+                                    {"\\\\Outlook\\Calendar", "\\\\Outlook\\Sent Items"}));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(page.report) << page.earlyStop.value_or("");
+    const auto folder = OutputFolder(m_scratch.path(), runs::kSplitSeparatePsts);
+    EXPECT_EQ(page.report->outputs, std::vector<std::string>{folder + "SeparateFldSplit0.pst"});
+    EXPECT_TRUE(page.report->HasFailures());
+    EXPECT_FALSE(fs::exists(folder + "SeparateFldSplit1.pst"));
+    for (const auto& path : page.report->outputs) EXPECT_EQ(RunTool("pffinfo " + Quoted(path)).exitCode, 0);
 }
 
 TEST_F(SplitRuns, PasswordAndEncryptionOfTheOutputs) {

@@ -3,10 +3,10 @@
 // real fonts); otherwise it skips.
 
 #include "app/style.h"
-#include "page_fixture.h"
 #include "selection/date_range_page.h"
 #include "selection/folder_tree_page.h"
 #include "selection/sender_page.h"
+#include "support/page_fixture.h"
 #include "support/scripted_services.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using namespace selection_test;
+using namespace test_support;
 
 class SelectionScreenshots : public QObject {
     Q_OBJECT

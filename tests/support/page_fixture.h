@@ -11,9 +11,7 @@
 
 #include <string>
 
-namespace selection_test {
-
-using test_support::SamplePath;
+namespace test_support {
 
 // The folder path of a folder entry: without its message class and its item count.
 inline std::string FolderPathOf(std::string entry) {
@@ -46,4 +44,4 @@ inline void RegisterStandIn(int dialogId) {
     RegisterPageFactory(dialogId, [dialogId](WizardPage* parent) { return std::make_unique<StandInPage>(parent, dialogId); });
 }
 
-}  // namespace selection_test
+}  // namespace test_support

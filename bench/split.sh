@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Times the split runs against cp and the convert on one large store, interleaved.
+#
+#   bench/split.sh [STORE.pst] [--pairs N] [--size-mb M] [--work DIR] [--build DIR] [--no-build]
+#                  [--readpst]
+#
+# Without STORE.pst it takes (or makes, as run.sh does) the generated 100000-item store in the
+# work folder. Each round runs, one after the other and each after a sync: cp of the store and
+# a sync of the copy, `quoravel convert`, `quoravel split --mode single` with every folder, and
+# `quoravel split --mode size --size M --unit MB` (default 500); --readpst adds readpst to each
+# round. It prints every round, then the median and the spread of each tool, each as a multiple
+# of cp's median, with the peak resident memory. Last it checks the outputs of the last round:
+# every output passes `quoravel check` and pffinfo, and the outputs of each split together hold
+# as many items as the source.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build="$repo/build-bench"
+work=/tmp/quoravel-bench
+pairs=5
+size_mb=500
+store=""
+build_tools=yes
+with_readpst=no
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --pairs) pairs=$2; shift 2 ;;
+        --size-mb) size_mb=$2; shift 2 ;;
+        --work) work=$2; shift 2 ;;
+        --build) build=$2; shift 2 ;;
+        --no-build) build_tools=no; shift ;;
+        --readpst) with_readpst=yes; shift ;;
+        -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+        -*) echo "split.sh: unknown option $1" >&2; exit 2 ;;
+        *) store=$1; shift ;;
+    esac
+done
+
+case "$(realpath -m "$work")/" in
+    "$repo"/*) echo "split.sh: the work folder must lie outside the repository" >&2; exit 2 ;;
+esac
+mkdir -p "$work"
+if [ "$build_tools" = yes ]; then
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORAVEL_BUILD_TESTS=OFF
+    fi
+    cmake --build "$build" --target bench_generate quoravel -j2 >/dev/null
+fi
+quoravel="$build/quoravel"
+if [ -z "$store" ]; then
+    store="$work/generated-100000-2G-1.pst"
+    if [ ! -f "$store" ]; then
+        echo "Generating $store..." >&2
+        "$build/bench/bench_generate" "$store.part" --items 100000 --target-bytes 2G --seed 1
+        mv "$store.part" "$store"
+    fi
+fi
+[ -f "$store" ] || { echo "split.sh: no store at $store" >&2; exit 2; }
+
+results="$work/split-results.txt"
+: > "$results"
+out="$work/split-out"
+
+# measure ROUND NAME COMMAND...: a fresh output folder, a sync, then "%e %M" of the command.
+measure() {
+    local round=$1 name=$2; shift 2
+    rm -rf "$out"; mkdir -p "$out"
+    sync
+    local timing="$work/split-time.txt"
+    if ! /usr/bin/time -o "$timing" -f "%e %M" "$@" >"$work/split-log-$name.txt" 2>&1; then
+        echo "split.sh: $name failed in round $round (see $work/split-log-$name.txt)" >&2
+        exit 1
+    fi
+    echo "$round $name $(tail -1 "$timing")" | tee -a "$results"
+}
+
+cat "$store" > /dev/null
+for round in $(seq 1 "$pairs"); do
+    measure "$round" cp sh -c 'cp "$1" "$2" && sync "$2"' cp "$store" "$out/copy.pst"
+    measure "$round" convert "$quoravel" convert "$store" "$out/converted.pst"
+    measure "$round" single "$quoravel" split "$store" --dest "$out" --mode single
+    measure "$round" size "$quoravel" split "$store" --dest "$out" --mode size --size "$size_mb" --unit MB
+    [ "$with_readpst" = yes ] && measure "$round" readpst readpst -q -o "$out" -D "$store"
+done
+
+echo
+echo "Store: $store ($(( $(stat -c %s "$store") / 1000000 )) MB), $pairs rounds"
+awk '
+    { secs[$2] = secs[$2] " " $3; if ($4 > peak[$2]) peak[$2] = $4; if (!($2 in seen)) { order[++n] = $2; seen[$2] = 1 } }
+    function median(list,    a, k, i, j, t) {
+        k = split(list, a, " ")
+        for (i = 2; i <= k; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+        lo = a[1]; hi = a[k]
+        return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+    }
+    END {
+        cp = median(secs["cp"])
+        printf "%-8s %9s %9s %9s %8s %9s\n", "tool", "median s", "min s", "max s", "x cp", "peak MB"
+        for (i = 1; i <= n; i++) {
+            m = median(secs[order[i]])
+            printf "%-8s %9.2f %9.2f %9.2f %8.2f %9.1f\n", order[i], m, lo, hi, m / cp, peak[order[i]] / 1024
+        }
+    }' "$results"
+
+echo
+echo "Checking the outputs of the last round..."
+source_total=$("$quoravel" info "$store" | sed -n 's/^Total Mails: //p')
+for mode in single size; do
+    rm -rf "$out"; mkdir -p "$out"
+    args=(--mode "$mode"); [ "$mode" = size ] && args+=(--size "$size_mb" --unit MB)
+    "$quoravel" split "$store" --dest "$out" "${args[@]}" > "$work/split-outputs.txt"
+    total=0
+    while read -r path; do
+        "$quoravel" check "$path" > /dev/null || { echo "check fails: $path"; exit 1; }
+        pffinfo "$path" > /dev/null || { echo "pffinfo fails: $path"; exit 1; }
+        total=$(( total + $("$quoravel" info "$path" | sed -n 's/^Total Mails: //p') ))
+    done < <(tail -n +2 "$work/split-outputs.txt")
+    echo "$mode: $(( $(wc -l < "$work/split-outputs.txt") - 1 )) outputs, $total of $source_total items, all pass check and pffinfo"
+done
+rm -rf "$out"

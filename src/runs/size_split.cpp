@@ -1,0 +1,166 @@
+#include "runs/folder_walk.h"
+#include "runs/item_copy.h"
+#include "runs/profile_attacher.h"
+#include "runs/split_run.h"
+#include "runs/split_workers.h"
+#include "store/store_error.h"
+
+namespace runs {
+namespace {
+
+// The outputs of a size split, filled one after the other: each receives the whole folder tree,
+// takes items until their sizes pass the limit, is pruned and closed, and the next item opens the
+// next one.
+class SizeSplit {
+public:
+    explicit SizeSplit(RunContext& run) : m_run(run), m_page(run.page) {}
+
+    void Run() {
+        m_source = OpenSource(m_run);
+        SessionCloser sourceCloser(*m_source);
+        const auto& folders = m_run.request.selectedFolders;
+        if (!folders.empty()) StartProgress();
+        for (const auto& folder : folders) {
+            if (!m_page.KeepRunning() || m_failedOutput) break;
+            CopyFolder(folder);
+        }
+        CloseOutput();
+        ProfileAttacher attacher(m_run);
+        for (const auto& output : m_closed) attacher.Attach(output);
+    }
+
+private:
+    void StartProgress() {
+        try {
+            const auto top = TopFolderOf(*m_source);
+            m_sourceRootPath = top->FolderPath();
+            m_page.StartItems(WalkFolders(*top).totalItems);
+        } catch (const store::StoreError& error) {
+            throw EarlyStop("The source PST file " + m_run.request.sourcePath + " could not be read: " +
+                            error.description());
+        }
+    }
+
+    void CopyFolder(const std::string& folderPath) {
+        std::shared_ptr<store::Items> items;
+        std::uint32_t count = 0;
+        try {
+            items = m_source->FindFolderByPath(folderPath)->FolderItems();
+            count = items->Count();
+        } catch (const store::StoreError& error) {
+            return m_run.report.foldersStoppedEarly.Add(folderPath + ": " + error.description());
+        }
+        m_twin.reset();
+        for (std::uint32_t position = 1; position <= count && m_page.KeepRunning(); ++position) {
+            if (!CopyItemAt(*items, position, count, folderPath)) return;
+            m_page.ItemPosition(++m_progress);
+        }
+    }
+
+    // False when the rest of the folder cannot be copied.
+    bool CopyItemAt(const store::Items& items, std::uint32_t position, std::uint32_t count,
+                    const std::string& folderPath) {
+        if (!OpenOutputIfNone() || !FindTwin(folderPath)) return false;
+        std::shared_ptr<store::Item> item;
+        std::string subject;
+        try {
+            item = items.At(position);
+            if (item) subject = item->ItemSubject();
+        } catch (const store::StoreError& error) {
+            m_run.report.itemsNotCopied.Add(ItemName(folderPath, position, subject) + ": " + error.description());
+            return true;
+        }
+        if (!item) {
+            m_run.report.itemsNotCopied.Add(ItemName(folderPath, position, "") + ": it cannot be read");
+            return true;
+        }
+        m_page.ItemLine(SavingLine(position, count, subject));
+        if (!CopyIntoOutput(*item, folderPath, ItemName(folderPath, position, subject))) return false;
+        m_runningSize += SizeOf(*item);
+        if (m_runningSize > m_run.request.sizeLimit) CloseOutput();
+        return true;
+    }
+
+    // An item the output's format has no room for left goes into the next output.
+    bool CopyIntoOutput(const store::Item& item, const std::string& folderPath, const std::string& name) {
+        try {
+            CopyItem(item, *m_twin);
+            ++m_run.report.itemsCopied;
+            ++m_itemsInOutput;
+            return true;
+        } catch (const store::StoreError& error) {
+            if (error.code() != store::kWouldPassSizeLimit || m_itemsInOutput == 0) {
+                m_run.report.itemsNotCopied.Add(name + ": " + error.description());
+                return true;
+            }
+        }
+        CloseOutput();
+        if (!OpenOutputIfNone() || !FindTwin(folderPath)) return false;
+        return CopyIntoOutput(item, folderPath, name);
+    }
+
+    std::uint64_t SizeOf(const store::Item& item) {
+        try {
+            return static_cast<std::uint64_t>(std::max<std::int64_t>(item.ItemSize(), 0));
+        } catch (const store::StoreError&) {
+            return 0;
+        }
+    }
+
+    bool OpenOutputIfNone() {
+        if (m_output) return true;
+        if (m_failedOutput) return false;
+        m_name = ChooseOutputName(m_run.outputFolder, NamesOf(kSplitBySize).baseName, 0u);
+        try {
+            m_output = CreateMirroredOutput(m_run, *m_source, m_name);
+        } catch (const store::StoreError& error) {
+            m_run.report.outputsNotCreated.Add(m_name.path + ": " + error.description() +
+                                               " The split stopped there.");
+            m_failedOutput = true;
+            return false;
+        }
+        m_runningSize = 0;
+        m_itemsInOutput = 0;
+        m_twin.reset();
+        return true;
+    }
+
+    bool FindTwin(const std::string& folderPath) {
+        if (m_twin) return true;
+        try {
+            const auto twinPath = TwinPath(folderPath, m_sourceRootPath, TopFolderOf(*m_output)->FolderPath());
+            m_twin = m_output->FindFolderByPath(twinPath)->FolderItems();
+            return true;
+        } catch (const store::StoreError& error) {
+            m_run.report.foldersStoppedEarly.Add(folderPath + ": " + error.description());
+            return false;
+        }
+    }
+
+    void CloseOutput() {
+        if (!m_output) return;
+        const std::size_t listed = m_run.report.outputs.size();
+        FinishOutput(m_run, *m_output, m_name, m_itemsInOutput, [this] { m_page.ItemPosition(++m_progress); });
+        if (m_run.report.outputs.size() > listed) m_closed.push_back(m_name);
+        m_output.reset();
+        m_twin.reset();
+    }
+
+    RunContext& m_run;
+    RunPage& m_page;
+    std::unique_ptr<store::Session> m_source, m_output;
+    std::string m_sourceRootPath;
+    OutputName m_name;
+    std::shared_ptr<store::Items> m_twin;  // the twin of the folder being copied, in the open output
+    std::uint64_t m_runningSize = 0;
+    std::uint64_t m_itemsInOutput = 0;
+    std::uint32_t m_progress = 0;
+    bool m_failedOutput = false;
+    std::vector<OutputName> m_closed;
+};
+
+}  // namespace
+
+void RunSizeSplit(RunContext& run) { SizeSplit(run).Run(); }
+
+}  // namespace runs

@@ -1,0 +1,74 @@
+// Takes the README's screenshots of the destination page, idle and running, and of the completion
+// dialog after a real run on aspose-source.pst, when QUORAVEL_SCREENSHOT_DIR names a folder (run
+// it under a real X server such as Xvfb for real fonts); otherwise it skips.
+
+#include "app/style.h"
+#include "results/completion_dialog.h"
+#include "runs/pages/destination_page.h"
+#include "support/modal_driver.h"
+#include "support/page_fixture.h"
+#include "support/scripted_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace test_support;
+
+class RunScreenshots : public QObject {
+    Q_OBJECT
+    QString folder;
+    QTemporaryDir config;
+    ScriptedServices services;
+
+    void Save(QWidget& window, const char* name) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(200);
+        QVERIFY(window.grab().save(QDir(folder).filePath(name)));
+    }
+
+private slots:
+    void initTestCase() {
+        folder = qEnvironmentVariable("QUORAVEL_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("set QUORAVEL_SCREENSHOT_DIR to take the screenshots");
+        QDir().mkpath(folder);
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        ApplyQuoravelStyle(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        theApp().SetServices(&services);
+        LoadSource("aspose-source.pst");
+        SplitJob& job = theApp().m_job;
+        job.m_nStoreKind = store::kStoreUnicode;
+        job.m_nSplitMode = kSplitSinglePst;
+        job.m_arrProfileNames = {"Outlook"};
+        job.m_strDefaultProfile = "Outlook";
+    }
+
+    void destinationPageIdleRunningAndDone() {
+        QTemporaryDir destination(QDir::tempPath() + "/Split-XXXXXX");
+        StandInPage mainPage(nullptr, 102);
+        COstrelPSTSplitDesPathDlg page(&mainPage);
+        page.control<QLineEdit>(1081)->setText(destination.path());
+        Save(page, "destination_page.png");
+
+        bool runningTaken = false;
+        connect(page.control<QProgressBar>(1107), &QProgressBar::valueChanged, this, [&](int value) {
+            if (value != 3 || runningTaken) return;
+            runningTaken = true;
+            Save(page, "destination_page_running.png");
+        });
+        const auto done = WhenModal<COstrelNewPSTFilesDlg>([&](COstrelNewPSTFilesDlg* dialog) {
+            Save(*dialog, "completion_after_run.png");
+            dialog->accept();
+        });
+        QTest::mouseClick(page.control(1082), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(*done && mainPage.isVisible(), 30000);
+        QVERIFY(runningTaken);
+    }
+};
+
+QTEST_MAIN(RunScreenshots)
+#include "run_screenshots_qtest.moc"
