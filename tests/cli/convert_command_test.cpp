@@ -109,7 +109,7 @@ TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
         EXPECT_TRUE(store.acceptsPassword(c.newPassword));
     }
 
-    const auto script = std::filesystem::path(__FILE__).parent_path() / "pst_oracle_compare.py";
+    const std::filesystem::path script = QUORAVEL_ORACLE_COMPARE;
     const std::filesystem::path work = scratch.file("work");
     std::filesystem::create_directories(work);
     const auto compared = RunTool("/usr/bin/python3 " + Quoted(script) + " " + Quoted(SamplePath(c.sample)) +
