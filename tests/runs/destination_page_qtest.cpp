@@ -1,10 +1,7 @@
 // The destination page: its controls, the checks of "Split PST file", the run it builds from its
 // state, and whole runs on aspose-source.pst reached through the wizard, stopped, or stopped early.
 
-#include "../app/modal_driver.h"
-#include "../selection/page_fixture.h"
 #include "app/image_button.h"
-#include "app/scripted_services.h"
 #include "results/completion_dialog.h"
 #include "runs/folder_walk.h"
 #include "runs/pages/destination_page.h"
@@ -14,6 +11,10 @@
 #include "selection/sender_page.h"
 #include "source/info_page.h"
 #include "source/main_page.h"
+#include "support/modal_driver.h"
+#include "support/page_fixture.h"
+#include "support/scripted_services.h"
+#include "wizard_composition.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,7 @@
 #include <cstdlib>
 #include <ctime>
 
-using namespace selection_test;
+using namespace test_support;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "app/image_button.h"
 #include "app/link_label.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "app/services.h"
 #include "results/completion_dialog.h"
@@ -73,7 +74,7 @@ int BarValue(std::uint64_t count) {
 
 COstrelPSTSplitDesPathDlg::COstrelPSTSplitDesPathDlg(WizardPage* parentPage)
     : WizardPage(parentPage, ChromeIds{.help = 1019, .close = 2, .minimise = 1032, .titleClose = 1016}) {
-    setObjectName("page175");
+    setObjectName(QString("page%1").arg(kDestinationPage));
     const SplitJob& job = theApp().m_job;
     m_strSourcePath = job.m_strSourcePath;
     m_strSourcePassword = job.m_strSourcePassword;

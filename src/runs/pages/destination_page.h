@@ -16,8 +16,8 @@
 // 1108/1107 item progress, 1094 wait text, 1082 Split PST file, 1083 Stop, 1020 Home, 1022 Back;
 // 1019, 2, 1032, 1016 chrome.
 
+#include "app/page_worker.h"
 #include "app/wizard_page.h"
-#include "runs/pages/page_worker.h"
 #include "runs/run_page.h"
 #include "runs/split_request.h"
 
@@ -34,8 +34,6 @@ class QProgressBar;
 class COstrelPSTSplitDesPathDlg : public WizardPage, private runs::RunPage {
     Q_OBJECT
 public:
-    static constexpr int kDialogId = 175;
-
     explicit COstrelPSTSplitDesPathDlg(WizardPage* parentPage);
     ~COstrelPSTSplitDesPathDlg() override;
 
@@ -102,5 +100,5 @@ private:
 
     std::atomic<int> m_nRunning{0};  // 1 while the run may go on; Stop clears it
     bool m_inRunState = false;       // user-interface thread only
-    PageWorker m_worker{this};       // last: ends (and waits for) the worker before the rest goes
+    PageWorker m_worker{*this};       // last: ends (and waits for) the worker before the rest goes
 };

@@ -1,9 +1,0 @@
-#include "runs/pages/run_pages.h"
-
-#include "app/page_factory.h"
-#include "runs/pages/destination_page.h"
-
-void RegisterRunPages() {
-    RegisterPageFactory(COstrelPSTSplitDesPathDlg::kDialogId,
-                        [](WizardPage* parent) { return std::make_unique<COstrelPSTSplitDesPathDlg>(parent); });
-}

@@ -1,4 +1,0 @@
-#pragma once
-// Registers the destination page (175) with the page factory.
-
-void RegisterRunPages();
