@@ -2,6 +2,7 @@
 
 #include "app/quoravel_app.h"
 #include "cli/command_line.h"
+#include "wizard_composition.h"
 
 #include <iostream>
 #include <string>
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
         std::vector<std::string> args(argv + 1, argv + argc);
         return cli::Run(args, std::cout, std::cerr);
     }
-    return theApp().RunWizard(argc, argv);
+    RegisterWizardPages();
+    return theApp().RunWizard(argc, argv, CreateFirstPage);
 }

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "pst/ltp/pc_builder.h"
-#include "pst/util/text.h"
 
 namespace bench {
 namespace {
 
+using pst::ltp::int32Value;
 using pst::ltp::PropertyValue;
+using pst::ltp::unicodeValue;
 using pst::messaging::AttachmentContent;
 using pst::messaging::MessageContent;
 using pst::messaging::PropertyMap;
@@ -42,23 +43,7 @@ constexpr std::int32_t kHasAttachments = 0x10;
 constexpr std::uint64_t kSmallestAddedAttachment = 4096;
 constexpr std::int64_t kTicksPerMinute = 600'000'000;
 
-PropertyValue text(const std::string& value) {
-    return {pst::ltp::kPtUnicode, pst::util::utf8ToUtf16le(value)};
-}
-
-PropertyValue littleEndian(pst::ltp::PropType type, std::uint64_t value, std::size_t size) {
-    PropertyValue result{type, std::vector<std::uint8_t>(size)};
-    for (std::size_t i = 0; i < size; ++i) result.bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    return result;
-}
-
-PropertyValue int32(std::int32_t value) {
-    return littleEndian(pst::ltp::kPtInt32, static_cast<std::uint32_t>(value), 4);
-}
-
-PropertyValue time(std::int64_t filetime) {
-    return littleEndian(pst::ltp::kPtSysTime, static_cast<std::uint64_t>(filetime), 8);
-}
+PropertyValue time(std::int64_t filetime) { return pst::ltp::int64Value(pst::ltp::kPtSysTime, filetime); }
 
 std::int32_t int32Of(const PropertyMap& properties, pst::ltp::PropId id) {
     const auto found = properties.find(id);
@@ -66,20 +51,20 @@ std::int32_t int32Of(const PropertyMap& properties, pst::ltp::PropId id) {
 }
 
 void setSubject(PropertyMap& properties, const std::string& subject) {
-    properties[kSubject] = text(subject);
-    properties[kNormalizedSubject] = text(subject);
-    properties[kConversationTopic] = text(subject);
+    properties[kSubject] = unicodeValue(subject);
+    properties[kNormalizedSubject] = unicodeValue(subject);
+    properties[kConversationTopic] = unicodeValue(subject);
 }
 
 void setSender(PropertyMap& properties, const Person& sender) {
-    properties[kSenderName] = text(sender.name);
-    properties[kSentRepresentingName] = text(sender.name);
-    properties[kSenderAddress] = text(sender.address);
-    properties[kSenderSmtpAddress] = text(sender.address);
-    properties[kSentRepresentingAddress] = text(sender.address);
-    properties[kSentRepresentingSmtpAddress] = text(sender.address);
-    properties[kSenderAddressType] = text("SMTP");
-    properties[kSentRepresentingAddressType] = text("SMTP");
+    properties[kSenderName] = unicodeValue(sender.name);
+    properties[kSentRepresentingName] = unicodeValue(sender.name);
+    properties[kSenderAddress] = unicodeValue(sender.address);
+    properties[kSenderSmtpAddress] = unicodeValue(sender.address);
+    properties[kSentRepresentingAddress] = unicodeValue(sender.address);
+    properties[kSentRepresentingSmtpAddress] = unicodeValue(sender.address);
+    properties[kSenderAddressType] = unicodeValue("SMTP");
+    properties[kSentRepresentingAddressType] = unicodeValue("SMTP");
 }
 
 // Submitted and created a few minutes before delivery, as a mail that travelled.
@@ -109,7 +94,7 @@ std::vector<std::uint8_t> filler(std::size_t size, std::uint64_t seed) {
 }
 
 void setAttachmentData(AttachmentContent& attachment, std::vector<std::uint8_t> data) {
-    attachment.properties[kAttachSize] = int32(static_cast<std::int32_t>(data.size()));
+    attachment.properties[kAttachSize] = int32Value(static_cast<std::int32_t>(data.size()));
     attachment.properties[kAttachData] = {pst::ltp::kPtBinary, std::move(data)};
 }
 
@@ -128,12 +113,12 @@ void resizeAttachment(AttachmentContent& attachment, std::size_t size, std::uint
 AttachmentContent newAttachment(std::size_t size, std::uint64_t seed) {
     AttachmentContent attachment;
     const std::string name = "report-" + std::to_string(seed % 100000) + ".pdf";
-    attachment.properties[kAttachMethod] = int32(1);
-    attachment.properties[kAttachLongFilename] = text(name);
-    attachment.properties[kAttachFilename] = text(name);
-    attachment.properties[kAttachExtension] = text(".pdf");
-    attachment.properties[kAttachMimeTag] = text("application/pdf");
-    attachment.properties[kRenderingPosition] = int32(-1);
+    attachment.properties[kAttachMethod] = int32Value(1);
+    attachment.properties[kAttachLongFilename] = unicodeValue(name);
+    attachment.properties[kAttachFilename] = unicodeValue(name);
+    attachment.properties[kAttachExtension] = unicodeValue(".pdf");
+    attachment.properties[kAttachMimeTag] = unicodeValue("application/pdf");
+    attachment.properties[kRenderingPosition] = int32Value(-1);
     setAttachmentData(attachment, filler(size, seed));
     return attachment;
 }
@@ -151,7 +136,7 @@ void fitAttachments(MessageContent& message, std::uint64_t wanted, std::uint64_t
         resizeAttachment(*largest, static_cast<std::size_t>(std::max<std::int64_t>(64, size + change)), seed);
     } else if (wanted > current + kSmallestAddedAttachment) {
         message.attachments.push_back(newAttachment(wanted - current, seed));
-        message.properties[kMessageFlags] = int32(int32Of(message.properties, kMessageFlags) | kHasAttachments);
+        message.properties[kMessageFlags] = int32Value(int32Of(message.properties, kMessageFlags) | kHasAttachments);
     }
 }
 
@@ -179,7 +164,7 @@ std::uint64_t applyVariation(MessageContent& message, const Variation& variation
     setDates(message.properties, variation.date);
     if (variation.wantedBytes != 0) fitAttachments(message, variation.wantedBytes, variation.fillSeed);
     const std::uint64_t size = contentBytes(message);
-    message.properties[kMessageSize] = int32(static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
+    message.properties[kMessageSize] = int32Value(static_cast<std::int32_t>(std::min<std::uint64_t>(size, INT32_MAX)));
     return size;
 }
 

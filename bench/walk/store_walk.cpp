@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "pst/error.h"
 #include "store/pst_item.h"
 #include "store/store_error.h"
 #include "walk/message_reader.h"
@@ -54,8 +53,6 @@ void walkItems(const store::Folder& folder, WalkTally& tally) {
             ++tally.items;
         } catch (const store::StoreError&) {
             ++tally.failedItems;
-        } catch (const pst::Error&) {
-            ++tally.failedItems;
         }
     }
 }
@@ -69,8 +66,6 @@ void walkFolder(const store::Folder& folder, WalkTally& tally) {
         for (std::uint32_t position = 1; position <= count; ++position)
             if (const auto subfolder = subfolders->At(position)) walkFolder(*subfolder, tally);
     } catch (const store::StoreError&) {
-        ++tally.failedFolders;
-    } catch (const pst::Error&) {
         ++tally.failedFolders;
     }
 }

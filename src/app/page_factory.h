@@ -1,7 +1,7 @@
 #pragma once
-// Pages that live in other folders are created by their dialog id, so that a page can open
-// the next one without depending on its code. Each page's folder registers its factory in
-// RegisterWizardPages() (wizard_pages.cpp); tests may register their own.
+// Pages that live in other folders are created by their dialog id (app/page_ids.h), so that a
+// page can open the next one without depending on its code. The wizard's composition
+// (wizard_composition.cpp, beside main.cpp) registers every page; tests may register their own.
 
 #include <functional>
 #include <memory>
@@ -13,5 +13,3 @@ using PageFactory = std::function<std::unique_ptr<WizardPage>(WizardPage* parent
 void RegisterPageFactory(int dialogId, PageFactory factory);
 // A new page of that dialog id with the given parent; throws when none is registered.
 std::unique_ptr<WizardPage> CreatePage(int dialogId, WizardPage* parentPage);
-// Registers every page of the wizard (called once at start-up).
-void RegisterWizardPages();

@@ -1,13 +1,12 @@
 #include "app/quoravel_app.h"
 
 #include "app/app_title.h"
-#include "app/page_factory.h"
-#include "app/resource_images.h"
 #include "app/qt_services.h"
+#include "app/resource_images.h"
 #include "app/services.h"
 #include "app/single_instance.h"
 #include "app/style.h"
-#include "source/main_page.h"
+#include "app/wizard_page.h"
 
 #include <QApplication>
 
@@ -39,22 +38,21 @@ void CQuoravelProjApp::SetSessionFactory(SessionFactory factory) {
     m_sessionFactory = std::move(factory);
 }
 
-int CQuoravelProjApp::RunWizard(int argc, char** argv) {
+int CQuoravelProjApp::RunWizard(int argc, char** argv, const FirstPageFactory& createFirstPage) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     // Pages hide each other as the wizard moves on; only Close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     ApplyQuoravelStyle(application);
     QApplication::setWindowIcon(ResourceIcon(128));
-    RegisterWizardPages();
 
     SingleInstance instance;
     if (!EnsureSingleInstance(instance, services())) return 0;
 
-    // The main page lives until the program ends; deleting it deletes the whole page chain.
-    auto mainPage = std::make_unique<CQuoravelProjDlg>();
-    mainPage->show();
+    // The first page lives until the program ends; deleting it deletes the whole page chain.
+    std::unique_ptr<WizardPage> firstPage = createFirstPage();
+    firstPage->show();
     const int exitCode = application.exec();
-    mainPage.reset();
+    firstPage.reset();
     return exitCode;
 }

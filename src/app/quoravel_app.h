@@ -1,7 +1,8 @@
 #pragma once
 // The application object: owns the split job for the whole life of the process, and the few
 // things every page shares: the services (message boxes, pickers, desktop), the way store
-// sessions are created and the product's web page setting.
+// sessions are created and the product's web page setting. It knows no page: the wizard's
+// composition (wizard_composition.h, beside main.cpp) hands it the first page.
 
 #include "app/split_job.h"
 #include "store/contract.h"
@@ -11,16 +12,19 @@
 #include <string>
 
 class Services;
+class WizardPage;
 
 class CQuoravelProjApp {
 public:
     using SessionFactory = std::function<std::unique_ptr<store::Session>()>;
+    using FirstPageFactory = std::function<std::unique_ptr<WizardPage>()>;
 
     CQuoravelProjApp();
     ~CQuoravelProjApp();
 
-    // Starts the wizard and returns the process exit code when the program ends.
-    int RunWizard(int argc, char** argv);
+    // Starts the wizard on the page that `createFirstPage` builds and returns the process exit
+    // code when the program ends.
+    int RunWizard(int argc, char** argv, const FirstPageFactory& createFirstPage);
 
     // The services every page goes through. Tests install their own; nullptr restores the
     // desktop's.

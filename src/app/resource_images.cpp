@@ -423,9 +423,3 @@ QPixmap StripImage(int stripId, int index) {
     if (strip.isNull() || index < 0 || (index + 1) * 16 > strip.width()) return {};
     return strip.copy(index * 16, 0, 16, 16);
 }
-
-QList<int> ResourceImageIds() {
-    QList<int> ids;
-    for (const auto& entry : ImageTable()) ids << entry.first;
-    return ids;
-}

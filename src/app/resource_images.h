@@ -11,6 +11,3 @@ QIcon ResourceIcon(int id);
 
 // One 16 x 16 picture of a strip (bitmap 181: fourteen folder pictures side by side).
 QPixmap StripImage(int stripId, int index);
-
-// Every id that has a picture, for checks and previews.
-QList<int> ResourceImageIds();

@@ -6,7 +6,7 @@
 #include "cli/command_error.h"
 #include "cli/password_file.h"
 #include "pst/check/file_check.h"
-#include "pst/error.h"
+#include "store/store_error.h"
 
 namespace cli {
 namespace {
@@ -46,7 +46,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         const auto report = pst::check::checkFile(path, options);
         PrintReport(path, report, out);
         return report.sound() ? 0 : 1;
-    } catch (const pst::Error& error) {
+    } catch (const store::StoreError& error) {
         throw CommandError(error.what());
     }
 }

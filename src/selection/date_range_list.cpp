@@ -42,9 +42,4 @@ void DateRangeList::Remove(std::size_t row) {
     m_texts.erase(m_texts.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
-void DateRangeList::Clear() {
-    m_ranges.clear();
-    m_texts.clear();
-}
-
 }  // namespace selection

@@ -27,7 +27,6 @@ public:
     AddResult Add(const LocalDateTime& start, const LocalDateTime& end);
     // Removes row `row` (0-based); the rows after it move up, keeping their order.
     void Remove(std::size_t row);
-    void Clear();
 
     std::size_t size() const { return m_ranges.size(); }
     // The rows as time values, the list the split job points the date run at.

@@ -2,6 +2,7 @@
 
 #include "app/image_button.h"
 #include "app/page_factory.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "app/services.h"
 
@@ -13,8 +14,6 @@
 #include <QTableWidget>
 
 namespace {
-
-constexpr int kDestinationPage = 175;
 
 runs::LocalDateTime Compose(const QDateEdit* date, const QTimeEdit* time) {
     const QDate day = date->date();
@@ -33,7 +32,7 @@ QString ShortDateFormat() {
 
 COstrelPSTSplitByDateRangeDlg::COstrelPSTSplitByDateRangeDlg(WizardPage* parentPage)
     : WizardPage(parentPage, ChromeIds{.help = 1019, .close = 2, .minimise = 1046, .titleClose = 1016}) {
-    setObjectName("page172");
+    setObjectName(QString("page%1").arg(kDatePage));
     BuildPickers();
     BuildList();
     BuildNavigation();

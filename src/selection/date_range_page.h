@@ -19,7 +19,6 @@ class QTimeEdit;
 class COstrelPSTSplitByDateRangeDlg : public WizardPage {
     Q_OBJECT
 public:
-    static constexpr int kDialogId = 172;
 
     explicit COstrelPSTSplitByDateRangeDlg(WizardPage* parentPage);
     ~COstrelPSTSplitByDateRangeDlg() override;

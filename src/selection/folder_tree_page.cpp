@@ -2,6 +2,7 @@
 
 #include "app/image_button.h"
 #include "app/page_factory.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "app/resource_images.h"
 #include "app/services.h"
@@ -56,11 +57,14 @@ const SplitOption kOptions[] = {
 struct ModeChoice {
     int radioId;
     SplitMode mode;
-    int dialogId;
+    int pageId;
 };
 const ModeChoice kModeChoices[] = {
-    {1017, kSplitBySize, 174},       {1039, kSplitSinglePst, 175}, {1040, kSplitSeparatePsts, 175},
-    {1037, kSplitByDate, 172},       {1038, kSplitBySender, 173},
+    {1017, kSplitBySize, kSizePage},
+    {1039, kSplitSinglePst, kDestinationPage},
+    {1040, kSplitSeparatePsts, kDestinationPage},
+    {1037, kSplitByDate, kDatePage},
+    {1038, kSplitBySender, kSenderPage},
 };
 
 void VisitPreOrder(QTreeWidgetItem* node, const std::function<void(QTreeWidgetItem*)>& visit) {
@@ -75,7 +79,7 @@ bool CountsAsChecked(const QTreeWidgetItem* node) { return node->checkState(0) =
 
 COstrelPSTFileSplitOptionDlg::COstrelPSTFileSplitOptionDlg(WizardPage* parentPage)
     : WizardPage(parentPage, ChromeIds{.help = 1008, .close = 2, .minimise = 1046, .titleClose = 1016}) {
-    setObjectName("page164");
+    setObjectName(QString("page%1").arg(kTreePage));
     BuildNavigation();
     BuildOptions();
     BuildTree();
@@ -195,8 +199,8 @@ void COstrelPSTFileSplitOptionDlg::OpenModePage() {
                                             : choice.mode == kSplitByDate   ? m_pDatePage
                                             : choice.mode == kSplitBySender ? m_pSenderPage
                                                                             : m_pDestinationPage;
-        const int dialogId = choice.dialogId;
-        OpenNextPage(slot, [this, dialogId] { return CreatePage(dialogId, this); });
+        const int pageId = choice.pageId;
+        OpenNextPage(slot, [this, pageId] { return CreatePage(pageId, this); });
         return;
     }
 }

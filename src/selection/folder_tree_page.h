@@ -25,7 +25,6 @@ struct FolderTreeNode;
 class COstrelPSTFileSplitOptionDlg : public WizardPage {
     Q_OBJECT
 public:
-    static constexpr int kDialogId = 164;
     static constexpr int kFolderPathRole = Qt::UserRole;
     static constexpr int kImageRole = Qt::UserRole + 1;
 

@@ -2,24 +2,22 @@
 
 #include "app/image_button.h"
 #include "app/page_factory.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "app/services.h"
 #include "app/wait_cursor.h"
 #include "selection/check_box_header.h"
 #include "runs/sender_enumeration.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTableWidget>
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 namespace {
 
-constexpr int kDestinationPage = 175;
 const char* const kWaitMessage = "Please wait while process is running";
 
 int ProgressValue(std::uint32_t count) {
@@ -48,7 +46,7 @@ public:
     }
 
 private:
-    void Forward(const std::function<void()>& update) { m_page.RunOnUiThread(update); }
+    void Forward(const std::function<void()>& update) { m_page.m_worker.RunOnUiThread(update); }
 
     COstrelSplitPSTSenderMailIdDlg& m_page;
     SenderPageView& m_view;
@@ -56,7 +54,7 @@ private:
 
 COstrelSplitPSTSenderMailIdDlg::COstrelSplitPSTSenderMailIdDlg(WizardPage* parentPage)
     : WizardPage(parentPage, ChromeIds{.help = 1008, .close = 2, .minimise = 1046, .titleClose = 1067}) {
-    setObjectName("page173");
+    setObjectName(QString("page%1").arg(kSenderPage));
     BuildList();
     BuildProgress();
     BuildNavigation();
@@ -73,24 +71,16 @@ COstrelSplitPSTSenderMailIdDlg::COstrelSplitPSTSenderMailIdDlg(WizardPage* paren
     for (const QString& folder : m_folders) source.folderPaths.push_back(folder.toStdString());
     // The page is marked busy before the worker exists, so no click can leave it in between.
     ShowEnumerationStarted();
-    m_workerFinished = false;
-    m_worker = std::thread([this, source = std::move(source)] {
+    m_worker.Start([this, source = std::move(source)] {
         Worker worker(*this, *this);
         worker.Run(source);
-        m_workerFinished = true;
     });
 }
 
 COstrelSplitPSTSenderMailIdDlg::~COstrelSplitPSTSenderMailIdDlg() {
     // Normally the worker is long gone. If the page is deleted while it runs (the program
-    // ends), stop it, and deliver the updates it waits on, which now do nothing, until it ends.
-    m_abandoned = true;
+    // ends), the enumeration stops after the item in hand and m_worker waits for it.
     m_nRunning = 0;
-    while (!m_workerFinished.load()) {
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (m_worker.joinable()) m_worker.join();
 }
 
 void COstrelSplitPSTSenderMailIdDlg::BuildList() {
@@ -143,15 +133,6 @@ void COstrelSplitPSTSenderMailIdDlg::ShowEnumerationStarted() {
     m_progress->setRange(0, ProgressValue(m_nTotal));
     m_progress->setValue(0);
     m_status->show();
-}
-
-void COstrelSplitPSTSenderMailIdDlg::RunOnUiThread(const std::function<void()>& update) {
-    if (m_abandoned.load()) return;
-    QMetaObject::invokeMethod(
-        this, [this, &update] {
-            if (!m_abandoned.load()) update();
-        },
-        Qt::BlockingQueuedConnection);
 }
 
 void COstrelSplitPSTSenderMailIdDlg::AddSenderRow(std::size_t, const runs::SenderPair& sender) {

@@ -6,21 +6,20 @@
 // Stop asks before it stops the enumeration after the item in hand.
 //
 // The worker never touches a widget: it calls the page's SenderPageView, whose every call runs
-// on the user-interface thread while the worker waits (Qt::BlockingQueuedConnection).
+// on the user-interface thread while the worker waits (app/page_worker.h).
 //
 // Controls: 1068 list, 1116 status line, 1093 progress bar, 1120 percentage, 1023 Next,
 // 1019 Stop, 1022 Back, 1020 Home; 1008, 2, 1046, 1067 chrome.
 
+#include "app/page_worker.h"
 #include "app/wizard_page.h"
 #include "runs/sender_pairs.h"
 
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 class CheckBoxHeader;
 class QLabel;
@@ -41,8 +40,6 @@ public:
 class COstrelSplitPSTSenderMailIdDlg : public WizardPage, private SenderPageView {
     Q_OBJECT
 public:
-    static constexpr int kDialogId = 173;
-
     explicit COstrelSplitPSTSenderMailIdDlg(WizardPage* parentPage);
     ~COstrelSplitPSTSenderMailIdDlg() override;
 
@@ -68,7 +65,6 @@ private:
     void BuildNavigation();
     void ShowEnumerationStarted();
     bool RefuseWhileRunning();
-    void RunOnUiThread(const std::function<void()>& update);
 
     // SenderPageView, on the user-interface thread.
     void AddSenderRow(std::size_t row, const runs::SenderPair& sender) override;
@@ -86,8 +82,6 @@ private:
     std::uint32_t m_nTotal = 0;      // items of the whole source: the progress bar's range
     std::uint32_t m_nItemCounter = 0;
     std::atomic<int> m_nRunning{0};  // 1 while enumerating; Stop clears it
-    std::atomic<bool> m_abandoned{false};  // the page is being deleted: updates do nothing
-    std::atomic<bool> m_workerFinished{true};
-    std::thread m_worker;
     std::unique_ptr<WizardPage> m_pDestinationPage;  // page slot
+    PageWorker m_worker{*this};  // last: destroyed first, while what the enumeration uses exists
 };

@@ -3,6 +3,7 @@
 #include "app/image_button.h"
 #include "app/link_label.h"
 #include "app/page_factory.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "app/services.h"
 
@@ -20,7 +21,7 @@ QString StoreKindText(std::int32_t kind) {
 }  // namespace
 
 COstrelSingleFileInfoDlg::COstrelSingleFileInfoDlg(WizardPage* parentPage) : WizardPage(parentPage) {
-    setObjectName("page200");
+    setObjectName(QString("page%1").arg(kInfoPage));
     const QRect area = contentRect();
     auto* group = add(1113, new QGroupBox("Selected PST file Information", this));
     group->setGeometry(area.left(), area.top(), area.width(), 206);
@@ -68,5 +69,5 @@ void COstrelSingleFileInfoDlg::ShowSplitJob() {
 }
 
 void COstrelSingleFileInfoDlg::OnNext() {
-    OpenNextPage(m_pTreePage, [this] { return CreatePage(kTreePageDialog, this); });
+    OpenNextPage(m_pTreePage, [this] { return CreatePage(kTreePage, this); });
 }

@@ -10,8 +10,6 @@
 class COstrelSingleFileInfoDlg : public WizardPage {
     Q_OBJECT
 public:
-    static constexpr int kTreePageDialog = 164;
-
     explicit COstrelSingleFileInfoDlg(WizardPage* parentPage);
     ~COstrelSingleFileInfoDlg() override;
 

@@ -2,6 +2,7 @@
 
 #include "app/image_button.h"
 #include "app/off_ui_thread.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "app/services.h"
 #include "app/wait_cursor.h"
@@ -68,7 +69,7 @@ void CloseQuietly(store::Session& session) {
 }  // namespace
 
 CQuoravelProjDlg::CQuoravelProjDlg() : WizardPage(nullptr) {
-    setObjectName("page102");
+    setObjectName(QString("page%1").arg(kMainPage));
 
     const QRect area = contentRect();
     auto* intro = new QLabel(

@@ -7,7 +7,7 @@ namespace store {
 namespace {
 
 [[noreturn]] void NoSuchFolder(const std::string& path) {
-    throw Failure(pst::Status::NotFound, "There is no folder " + path + " in the PST file.");
+    throw StoreError(pst::Status::NotFound, "There is no folder " + path + " in the PST file.");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "store/profile_registry.h"
 
-#include "pst/error.h"
 #include "store/store_error.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@ constexpr const char* kExtension = ".profile";
 constexpr const char* kPreferredFile = "preferred";
 
 StoreError RegistryError(const std::string& what) {
-    return StoreError(static_cast<std::uint32_t>(pst::Status::Io), what);
+    return StoreError(pst::Status::Io, what);
 }
 
 // Profile names become file names: anything but letters, digits, space, '.', '_' and '-' is
@@ -149,7 +148,7 @@ std::vector<AttachedFile> ProfileRegistry::AttachedFiles(const std::string& prof
 void ProfileRegistry::Attach(const std::string& profile, const AttachedFile& file) const {
     if (file.path.find_first_of("\r\n") != std::string::npos ||
         file.displayName.find_first_of("\r\n") != std::string::npos)
-        throw StoreError(static_cast<std::uint32_t>(pst::Status::InvalidArgument),
+        throw StoreError(pst::Status::InvalidArgument,
                          "A path or display name with a line break cannot be added to a profile.");
     auto files = AttachedFiles(profile);
     std::erase_if(files, [&](const AttachedFile& f) { return f.path == file.path; });

@@ -1,7 +1,6 @@
 #include "store/pst_folders.h"
 
-#include <cstdio>
-
+#include "pst/util/little_endian.h"
 #include "store/engine_errors.h"
 #include "store/pst_folder.h"
 #include "store/text_compare.h"
@@ -9,24 +8,20 @@
 namespace store {
 namespace {
 
-constexpr int kMaxDepth = 256;
+using pst::util::hex;
 
-std::string Hex(pst::ndb::Nid nid) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", nid);
-    return text;
-}
+constexpr int kMaxDepth = 256;
 
 // Each folder belongs to the one folder the NBT names as its parent, so a hierarchy table that
 // lists a folder from elsewhere (or the top folder again) cannot make the tree loop or branch.
 void CheckPlace(const pst::messaging::Folder& folder, const FolderPlace& parent) {
     const auto damaged = [&](const std::string& what) {
-        return Failure(pst::Status::Corrupt, "The file is damaged: folder " + Hex(folder.nid()) +
-                                                 " below " + parent.path + " " + what);
+        return StoreError(pst::Status::Corrupt, "The file is damaged: folder " + hex(folder.nid()) +
+                                                    " below " + parent.path + " " + what);
     };
     if (folder.nid() == parent.topNid) throw damaged("is the top folder itself");
     if (folder.parentNid() != parent.nid)
-        throw damaged("belongs to folder " + Hex(folder.parentNid()));
+        throw damaged("belongs to folder " + hex(folder.parentNid()));
     if (parent.depth >= kMaxDepth)
         throw damaged("is nested deeper than " + std::to_string(kMaxDepth) + " levels");
 }

@@ -13,8 +13,8 @@ std::uint32_t PstProfileList::ProfileCount() const {
 
 std::string PstProfileList::ProfileNameAt(std::uint32_t position) const {
     if (position < 1 || position > names_.size())
-        throw Failure(pst::Status::InvalidArgument,
-                      "There is no mail profile number " + std::to_string(position) + ".");
+        throw StoreError(pst::Status::InvalidArgument,
+                         "There is no mail profile number " + std::to_string(position) + ".");
     return names_[position - 1];
 }
 

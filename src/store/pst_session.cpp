@@ -26,25 +26,21 @@ void PstSession::OpenPstFile(const std::string& path, int format,
         case kCreateAnsi:
             return CreateNew(path, format == kCreateUnicode, displayName, password, encryption);
         default:
-            throw Failure(pst::Status::InvalidArgument,
-                          "Unknown PST format code " + std::to_string(format) + ".");
+            throw StoreError(pst::Status::InvalidArgument,
+                             "Unknown PST format code " + std::to_string(format) + ".");
     }
 }
 
 // A password given for a store without one is ignored, as Outlook does.
 void PstSession::OpenExisting(const std::string& path, const std::optional<std::string>& password) {
-    auto store = Guarded([&] {
-        return std::make_shared<const pst::messaging::MessageStore>(
-            pst::messaging::MessageStore::open(path));
+    Guarded([&] {
+        auto store = std::make_shared<const pst::messaging::MessageStore>(pst::messaging::MessageStore::open(path));
+        if (store->isProtected() && !(password && store->acceptsPassword(*password)))
+            throw StoreError(pst::Status::PasswordNeeded,
+                             password ? "The password of the PST file is wrong."
+                                      : "The PST file is protected: a password is needed.");
+        state_->stores.push_back(std::move(store));
     });
-    const bool accepted = Guarded([&] {
-        return !store->isProtected() || (password && store->acceptsPassword(*password));
-    });
-    if (!accepted)
-        throw StoreError(kPasswordNeededOrWrong,
-                         password ? "The password of the PST file is wrong."
-                                  : "The PST file is protected: a password is needed.");
-    state_->stores.push_back(std::move(store));
     state_->mainIsCreated = false;
 }
 
@@ -55,8 +51,8 @@ void PstSession::CreateNew(const std::string& path, bool unicode,
                            const std::optional<int>& encryption) {
     const int code = encryption.value_or(kEncryptCompressible);
     if (code < kEncryptNone || code > kEncryptBest)
-        throw Failure(pst::Status::InvalidArgument,
-                      "Unknown encryption code " + std::to_string(code) + ".");
+        throw StoreError(pst::Status::InvalidArgument,
+                         "Unknown encryption code " + std::to_string(code) + ".");
     pst::messaging::NewStoreOptions options;
     options.unicode = unicode;
     options.crypt = static_cast<pst::ndb::CryptMethod>(code);
@@ -92,7 +88,7 @@ bool PstSession::SessionIsOpen() const {
 
 void PstSession::OpenProfile(const std::string& profileName, const std::optional<std::string>&) {
     if (!state_->registry.Contains(profileName))
-        throw Failure(pst::Status::NotFound, "There is no mail profile named " + profileName + ".");
+        throw StoreError(pst::Status::NotFound, "There is no mail profile named " + profileName + ".");
     state_->profile = profileName;
 }
 

@@ -14,18 +14,18 @@ std::shared_ptr<Store> PstStoreList::MainStore() const {
     if (state_->mainIsCreated && !state_->created.empty())
         return std::make_shared<WrittenStore>(state_->created.back());
     if (state_->stores.empty())
-        throw Failure(pst::Status::NotFound, "No PST file is open in this session.");
+        throw StoreError(pst::Status::NotFound, "No PST file is open in this session.");
     return std::make_shared<PstStore>(state_->stores.back());
 }
 
 void PstStoreList::AttachPstFile(const std::string& path, int format,
                                  const std::string& displayName) {
     if (!state_->profile)
-        throw Failure(pst::Status::InvalidArgument,
-                      "The session is not logged on to a mail profile.");
+        throw StoreError(pst::Status::InvalidArgument,
+                         "The session is not logged on to a mail profile.");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        throw Failure(pst::Status::NotFound, "There is no PST file at " + path + ".");
+        throw StoreError(pst::Status::NotFound, "There is no PST file at " + path + ".");
     state_->registry.Attach(*state_->profile, {path, displayName, format});
 }
 
@@ -39,7 +39,7 @@ void PstStoreList::AttachPstFileWithPassword(const std::string& path, int format
             return pst::messaging::MessageStore::open(path).acceptsPassword(password);
         });
         if (!accepted)
-            throw StoreError(kPasswordNeededOrWrong, "The password of the PST file is wrong.");
+            throw StoreError(pst::Status::PasswordNeeded, "The password of the PST file is wrong.");
     }
     AttachPstFile(path, format, displayName);
 }

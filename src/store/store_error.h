@@ -1,29 +1,20 @@
 #pragma once
-// The one exception of the store contract: a 32-bit status code and a description text.
+// The one exception of the store contract: the engine's own error, with its 32-bit status code
+// and description text, under the contract's name.
 
 #include <cstdint>
-#include <stdexcept>
-#include <string>
+
+#include "pst/error.h"
 
 namespace store {
 
+using StoreError = pst::Error;
+
 // Opening a PST that needs a password without it, or with a wrong one.
-inline constexpr std::uint32_t kPasswordNeededOrWrong = 0x8004011D;
+inline constexpr std::uint32_t kPasswordNeededOrWrong = pst::code(pst::Status::PasswordNeeded);
 // A new store has no room left for what was written to it: its format's size limit.
-inline constexpr std::uint32_t kWouldPassSizeLimit = 0x80040605;
+inline constexpr std::uint32_t kWouldPassSizeLimit = pst::code(pst::Status::TooLarge);
 // The store engine could not be started.
-inline constexpr std::uint32_t kEngineNotAvailable = 0x80040606;
-
-class StoreError : public std::runtime_error {
-public:
-    StoreError(std::uint32_t code, const std::string& description)
-        : std::runtime_error(description), code_(code) {}
-
-    std::uint32_t code() const { return code_; }
-    std::string description() const { return what(); }
-
-private:
-    std::uint32_t code_;
-};
+inline constexpr std::uint32_t kEngineNotAvailable = pst::code(pst::Status::EngineNotAvailable);
 
 }  // namespace store

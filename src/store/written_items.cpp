@@ -1,11 +1,8 @@
 #include "store/written_items.h"
 
-#include "pst/ltp/pc_builder.h"
-#include "pst/messaging/message.h"
 #include "pst/messaging/property_tags.h"
 #include "store/engine_errors.h"
 #include "store/pst_folder.h"
-#include "pst/util/text.h"
 
 namespace store {
 
@@ -30,11 +27,9 @@ std::shared_ptr<Item> WrittenItems::NewItem(const std::optional<std::string>& me
         const auto& container = OpenWriter(writer_)->containerClass(folder_);
         MessageContent content;
         const auto text = messageClass.value_or(MessageClassOfContainer(container));
-        content.properties[tag::kMessageClass] = {pst::ltp::kPtUnicode, pst::util::utf8ToUtf16le(text)};
-        const std::int32_t flags = pst::messaging::kMessageFlagRead | pst::messaging::kMessageFlagUnsent;
-        content.properties[tag::kMessageFlags] = {
-            pst::ltp::kPtInt32,
-            {static_cast<std::uint8_t>(flags), 0, 0, 0}};
+        content.properties[tag::kMessageClass] = pst::ltp::unicodeValue(text);
+        content.properties[tag::kMessageFlags] =
+            pst::ltp::int32Value(pst::messaging::kMessageFlagRead | pst::messaging::kMessageFlagUnsent);
         return std::make_shared<WrittenItem>(writer_, folder_, std::move(content), false);
     });
 }
@@ -42,87 +37,30 @@ std::shared_ptr<Item> WrittenItems::NewItem(const std::optional<std::string>& me
 WrittenItem::WrittenItem(WriterPtr writer, pst::ndb::Nid folder, MessageContent content, bool saved)
     : writer_(std::move(writer)), folder_(folder), content_(std::move(content)), saved_(saved) {}
 
-std::optional<std::string> WrittenItem::Text(pst::ltp::PropId id) const {
-    const auto found = content_.properties.find(id);
-    if (found == content_.properties.end()) return std::nullopt;
-    return Guarded([&] { return found->second.asString(); });
-}
+void WrittenItem::ItemFlagA(bool value) { ChangeFlags(pst::messaging::withRead, value); }
 
-std::optional<std::int64_t> WrittenItem::Integer(pst::ltp::PropId id) const {
-    const auto found = content_.properties.find(id);
-    if (found == content_.properties.end()) return std::nullopt;
-    return Guarded([&] { return found->second.asInt64(); });
-}
+void WrittenItem::ItemFlagB(bool value) { ChangeFlags(pst::messaging::withSent, value); }
 
-// Without the prefix-length marker some subjects start with (U+0001 and one character).
-std::string WrittenItem::ItemSubject() const {
-    auto subject = Text(tag::kSubject).value_or(std::string());
-    if (subject.size() >= 2 && subject[0] == '\x01') {
-        std::size_t skip = 2;
-        while (skip < subject.size() && (static_cast<unsigned char>(subject[skip]) & 0xC0) == 0x80) ++skip;
-        subject.erase(0, skip);
-    }
-    return subject;
-}
-
-std::string WrittenItem::MessageClass() const { return Text(tag::kMessageClass).value_or(std::string()); }
-
-std::string WrittenItem::SenderEmailAddress() const {
-    auto smtp = Text(tag::kSenderSmtpAddress);
-    if (smtp && !smtp->empty()) return *smtp;
-    return Text(tag::kSenderEmailAddress).value_or(std::string());
-}
-
-std::string WrittenItem::SenderName() const { return Text(tag::kSenderName).value_or(std::string()); }
-
-FileTime WrittenItem::ItemPrimaryDate() const {
-    if (auto delivered = Integer(tag::kMessageDeliveryTime)) return *delivered;
-    throw Failure(pst::Status::NotFound, "The item has no delivery time.");
-}
-
-FileTime WrittenItem::ItemFallbackDate() const {
-    if (auto submitted = Integer(tag::kClientSubmitTime)) return *submitted;
-    if (auto created = Integer(tag::kCreationTime)) return *created;
-    throw Failure(pst::Status::NotFound, "The item has neither a submit nor a creation time.");
-}
-
-std::int64_t WrittenItem::ItemSize() const {
-    if (auto size = Integer(tag::kMessageSize)) return *size;
-    throw Failure(pst::Status::NotFound, "The item has no size.");
-}
-
-bool WrittenItem::ItemFlagA() const {
-    return (Integer(tag::kMessageFlags).value_or(0) & pst::messaging::kMessageFlagRead) != 0;
-}
-
-bool WrittenItem::ItemFlagB() const {
-    return (Integer(tag::kMessageFlags).value_or(0) & pst::messaging::kMessageFlagUnsent) == 0;
-}
-
-void WrittenItem::ItemFlagA(bool value) { SetFlag(pst::messaging::kMessageFlagRead, value); }
-
-void WrittenItem::ItemFlagB(bool value) { SetFlag(pst::messaging::kMessageFlagUnsent, !value); }
-
-void WrittenItem::SetFlag(std::int32_t bit, bool on) {
+void WrittenItem::ChangeFlags(std::int32_t (*change)(std::int32_t flags, bool on), bool on) {
     RequireUnsaved("Changing its flags");
-    const auto before = static_cast<std::uint32_t>(Integer(tag::kMessageFlags).value_or(0));
-    const auto flags = on ? (before | static_cast<std::uint32_t>(bit)) : (before & ~static_cast<std::uint32_t>(bit));
-    if (flags == before && content_.properties.count(tag::kMessageFlags)) return;
-    // A message copied as it is stored keeps its properties as they are: this one changes.
-    if (content_.stored) Guarded([&] { content_ = read_(*OpenWriter(writer_), true); });
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(flags >> (8 * i)));
-    content_.properties[tag::kMessageFlags] = {pst::ltp::kPtInt32, std::move(bytes)};
+    Guarded([&] {
+        const std::int32_t before = Summary().flags();
+        const std::int32_t flags = change(before, on);
+        if (flags == before && content_.properties.count(tag::kMessageFlags)) return;
+        // A message copied as it is stored keeps its properties as they are: this one changes.
+        if (content_.stored) content_ = read_(*OpenWriter(writer_), true);
+        content_.properties[tag::kMessageFlags] = pst::ltp::int32Value(flags);
+    });
 }
 
 void WrittenItem::RequireUnsaved(const std::string& what) const {
     if (saved_)
-        throw Failure(pst::Status::NotAvailable, what + " of an item already saved is not possible.");
+        throw StoreError(pst::Status::NotAvailable, what + " of an item already saved is not possible.");
 }
 
 void WrittenItem::CopyItemTo(Item&) const {
-    throw Failure(pst::Status::NotAvailable,
-                  "An item of a store being written cannot be copied until the store is closed.");
+    throw StoreError(pst::Status::NotAvailable,
+                     "An item of a store being written cannot be copied until the store is closed.");
 }
 
 void WrittenItem::Receive(Reader read) {

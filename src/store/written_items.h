@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 
+#include "pst/messaging/held_bytes.h"
 #include "pst/messaging/message_content.h"
 #include "pst/messaging/name_map_writer.h"
+#include "store/summary_item.h"
 #include "store/written_store.h"
 
 namespace store {
@@ -26,22 +28,15 @@ private:
     pst::ndb::Nid folder_;
 };
 
-class WrittenItem : public Item {
+class WrittenItem : public SummaryItem {
 public:
     // A new item (saved: false) or a saved one, seen through its contents table row.
     WrittenItem(WriterPtr writer, pst::ndb::Nid folder, pst::messaging::MessageContent content,
                 bool saved);
 
-    std::string ItemSubject() const override;
-    std::string MessageClass() const override;
-    std::string SenderEmailAddress() const override;
-    std::string SenderName() const override;
-    FileTime ItemPrimaryDate() const override;
-    FileTime ItemFallbackDate() const override;
-    std::int64_t ItemSize() const override;
-    bool ItemFlagA() const override;
+    using SummaryItem::ItemFlagA;
+    using SummaryItem::ItemFlagB;
     void ItemFlagA(bool value) override;
-    bool ItemFlagB() const override;
     void ItemFlagB(bool value) override;
     void CopyItemTo(Item& target) const override;
     void SaveItem() override;
@@ -52,10 +47,14 @@ public:
     using Reader = std::function<pst::messaging::MessageContent(pst::messaging::StoreWriter&, bool whole)>;
     void Receive(Reader read);
 
+protected:
+    pst::messaging::ItemSummary Summary() const override {
+        return pst::messaging::ItemSummary(content_.properties);
+    }
+    std::uint64_t HeldBytes() const override { return pst::messaging::heldBytes(content_); }
+
 private:
-    std::optional<std::string> Text(pst::ltp::PropId id) const;
-    std::optional<std::int64_t> Integer(pst::ltp::PropId id) const;
-    void SetFlag(std::int32_t bit, bool on);
+    void ChangeFlags(std::int32_t (*change)(std::int32_t flags, bool on), bool on);
     void RequireUnsaved(const std::string& what) const;
 
     WriterPtr writer_;

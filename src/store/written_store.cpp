@@ -11,7 +11,7 @@ using pst::messaging::StoreWriter;
 
 const WriterPtr& OpenWriter(const WriterPtr& writer) {
     if (writer->closed())
-        throw Failure(pst::Status::NotAvailable, "The new PST file was closed with its session.");
+        throw StoreError(pst::Status::NotAvailable, "The new PST file was closed with its session.");
     return writer;
 }
 
@@ -78,10 +78,10 @@ std::shared_ptr<Folder> WrittenFolders::AddFolder(const std::string& name,
                                                   const std::optional<std::string>& folderClass) {
     return Guarded([&]() -> std::shared_ptr<Folder> {
         if (name.empty())
-            throw Failure(pst::Status::InvalidArgument, "A folder needs a name.");
+            throw StoreError(pst::Status::InvalidArgument, "A folder needs a name.");
         if (At(name))
-            throw Failure(pst::Status::Exists,
-                          "A folder named \"" + name + "\" already exists in " + parentPath_ + ".");
+            throw StoreError(pst::Status::Exists,
+                             "A folder named \"" + name + "\" already exists in " + parentPath_ + ".");
         const auto nid = OpenWriter(writer_)->addFolder(parent_, name, folderClass.value_or("IPF.Note"));
         return std::make_shared<WrittenFolder>(writer_, nid, parentPath_ + '\\' + name);
     });

@@ -3,12 +3,13 @@
 
 #include "app/about_dialog.h"
 #include "app/quoravel_app.h"
-#include "app/scripted_services.h"
 #include "app/style.h"
 #include "results/completion_dialog.h"
 #include "source/info_page.h"
 #include "source/main_page.h"
 #include "source/password_prompt.h"
+#include "support/samples.h"
+#include "support/scripted_services.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -29,9 +30,7 @@ class Screenshots : public QObject {
         QTest::qWait(50);
         QVERIFY(window.grab().save(QDir(folder).filePath(name)));
     }
-    static QString Sample(const char* name) {
-        return QDir::cleanPath(QString(QUORAVEL_SAMPLES_DIR) + "/" + name);
-    }
+    static QString Sample(const char* name) { return QString::fromStdString(test_support::SamplePath(name)); }
 
 private slots:
     void initTestCase() {

@@ -1,7 +1,7 @@
 // One instance at a time, checked with the real executable as the other instance.
 
-#include "app/scripted_services.h"
 #include "app/single_instance.h"
+#include "support/scripted_services.h"
 
 #include <QFileInfo>
 #include <QProcess>

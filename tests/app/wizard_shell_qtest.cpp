@@ -6,9 +6,9 @@
 #include "app/page_factory.h"
 #include "app/quoravel_app.h"
 #include "app/resource_images.h"
-#include "app/scripted_services.h"
 #include "app/wizard_page.h"
-#include "modal_driver.h"
+#include "support/modal_driver.h"
+#include "support/scripted_services.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -2,6 +2,7 @@
 // Running the command line in-process, and the sample files it reads.
 
 #include "cli/command_line.h"
+#include "support/samples.h"
 
 #include <unistd.h>
 
@@ -26,9 +27,7 @@ inline Outcome RunCli(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-inline std::string SamplePath(const std::string& name) {
-    return (std::filesystem::path(QUORAVEL_SAMPLES_DIR) / name).string();
-}
+using test_support::SamplePath;
 
 inline std::vector<char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -13,12 +13,14 @@
 #include "cli_helpers.h"
 #include "cli/interrupt.h"
 #include "pst/messaging/message_store.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using cli_test::PasswordFile;
 using cli_test::RunCli;
 using cli_test::SamplePath;
+using test_support::ScratchFolder;
 
 struct Case {
     const char* sample;
@@ -74,22 +76,6 @@ std::string RunTool(const std::string& command) {
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("quoravel-convert-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    static inline int serial_ = 0;
-    std::filesystem::path path_;
-};
-
 class ConvertSample : public testing::TestWithParam<Case> {};
 
 TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
@@ -97,7 +83,7 @@ TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
         GTEST_SKIP() << "python3-pypff is not installed: the converted stores cannot be compared";
     const Case& c = GetParam();
     ScratchFolder scratch;
-    const auto target = scratch.path() / "converted.pst";
+    const std::filesystem::path target = scratch.file("converted.pst");
     std::vector<std::string> args = {"convert", SamplePath(c.sample), target.string(),
                                      "--format", c.format, "--encryption", c.encryption};
     std::optional<PasswordFile> sourcePassword, newPassword;
@@ -123,8 +109,8 @@ TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
         EXPECT_TRUE(store.acceptsPassword(c.newPassword));
     }
 
-    const auto script = std::filesystem::path(__FILE__).parent_path() / "pst_oracle_compare.py";
-    const auto work = scratch.path() / "work";
+    const std::filesystem::path script = QUORAVEL_ORACLE_COMPARE;
+    const std::filesystem::path work = scratch.file("work");
     std::filesystem::create_directories(work);
     const auto compared = RunTool("/usr/bin/python3 " + Quoted(script) + " " + Quoted(SamplePath(c.sample)) +
                               " " + Quoted(target) + " " + Quoted(work));
@@ -141,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, ConvertSample, testing::ValuesIn(AllCases()));
 
 TEST(Convert, RefusesAnExistingTargetAndLeavesItUntouched) {
     ScratchFolder scratch;
-    const auto target = scratch.path() / "taken.pst";
+    const std::filesystem::path target = scratch.file("taken.pst");
     { std::ofstream(target) << "precious"; }
     const auto result = RunCli({"convert", SamplePath("pstsdk-sample1.pst"), target.string()});
     EXPECT_EQ(result.code, 1);
@@ -165,7 +151,7 @@ TEST(Convert, UsageErrors) {
 
 TEST(Convert, AProtectedSourceWithoutItsPasswordWritesNothing) {
     ScratchFolder scratch;
-    const auto target = scratch.path() / "out.pst";
+    const std::filesystem::path target = scratch.file("out.pst");
     PasswordFile wrong("nope");
     const auto result = RunCli({"convert", SamplePath("pstsdk-test_ansi.pst"), target.string(),
                                 "--password-file", wrong.path()});
@@ -179,7 +165,7 @@ TEST(Convert, AProtectedSourceWithoutItsPasswordWritesNothing) {
 TEST(Convert, ASignalStopsItAndRemovesTheUnfinishedFile) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         ScratchFolder scratch;
-        const auto target = scratch.path() / "out.pst";
+        const std::filesystem::path target = scratch.file("out.pst");
         cli_test::Outcome result;
         {
             const cli::InterruptStops caught;
@@ -196,7 +182,7 @@ TEST(Convert, ASignalStopsItAndRemovesTheUnfinishedFile) {
 
 TEST(Convert, PasswordFilesThatCannotHoldAPassword) {
     ScratchFolder scratch;
-    const auto target = scratch.path() / "out.pst";
+    const std::filesystem::path target = scratch.file("out.pst");
     PasswordFile empty("");
     auto result = RunCli({"convert", SamplePath("pstsdk-sample1.pst"), target.string(), "--new-password-file",
                           empty.path()});

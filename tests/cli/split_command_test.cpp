@@ -3,6 +3,7 @@
 #include "cli_helpers.h"
 #include "cli/interrupt.h"
 #include "cli/split_progress.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,8 @@ namespace fs = std::filesystem;
 
 class SplitCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dest = fs::temp_directory_path() / ("quoravel-split-cli-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dest);
-        fs::create_directories(m_dest);
-    }
-    void TearDown() override { fs::remove_all(m_dest); }
-
     cli_test::Outcome Split(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"split", SamplePath("aspose-source.pst"), "--dest", m_dest.string()};
+        std::vector<std::string> args = {"split", SamplePath("aspose-source.pst"), "--dest", m_dest.path()};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunCli(args);
     }
@@ -42,7 +35,7 @@ protected:
         return lines;
     }
 
-    fs::path m_dest;
+    test_support::ScratchFolder m_dest;
 };
 
 TEST_F(SplitCommand, EachModePrintsItsOutputFolderAndFiles) {
@@ -65,7 +58,7 @@ TEST_F(SplitCommand, EachModePrintsItsOutputFolderAndFiles) {
         EXPECT_EQ(result.err, "");  // no progress when standard error is not a terminal
         const auto lines = Lines(result.out);
         ASSERT_EQ(lines.size(), c.files.size() + 1) << result.out;
-        const std::string prefix = "Output folder: " + m_dest.string() + "/" + c.prefix;
+        const std::string prefix = "Output folder: " + m_dest.path() + "/" + c.prefix;
         ASSERT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
         const std::string folder = lines[0].substr(std::string("Output folder: ").size());
         for (std::size_t i = 0; i < c.files.size(); ++i) {
@@ -103,7 +96,7 @@ TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }
-    EXPECT_TRUE(fs::is_empty(m_dest));
+    EXPECT_TRUE(fs::is_empty(m_dest.path()));
 }
 
 TEST_F(SplitCommand, BySizeNumbersItsOutputs) {
@@ -116,13 +109,13 @@ TEST_F(SplitCommand, BySizeNumbersItsOutputs) {
 }
 
 TEST_F(SplitCommand, ADestinationThatCannotHoldTheOutputsIsAnError) {
-    auto result = RunCli({"split", SamplePath("aspose-source.pst"), "--dest", (m_dest / "missing").string(),
+    auto result = RunCli({"split", SamplePath("aspose-source.pst"), "--dest", m_dest.file("missing"),
                           "--mode", "single"});
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.err, "quoravel: there is no folder at " + (m_dest / "missing").string() + "\n");
+    EXPECT_EQ(result.err, "quoravel: there is no folder at " + m_dest.file("missing") + "\n");
 
-    std::ofstream(m_dest / "file") << "x";
-    result = RunCli({"split", SamplePath("aspose-source.pst"), "--dest", (m_dest / "file").string(),
+    std::ofstream(m_dest.file("file")) << "x";
+    result = RunCli({"split", SamplePath("aspose-source.pst"), "--dest", m_dest.file("file"),
                      "--mode", "single"});
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("could not be created"), std::string::npos) << result.err;
@@ -138,7 +131,7 @@ TEST_F(SplitCommand, AnEmptyNewPasswordIsRefused) {
 
 TEST_F(SplitCommand, ProtectedSourceAndOutputs) {
     cli_test::PasswordFile source("Password1"), target("Grüße");
-    const auto result = RunCli({"split", SamplePath("aspose-passwordprotectedPST.pst"), "--dest", m_dest.string(),
+    const auto result = RunCli({"split", SamplePath("aspose-passwordprotectedPST.pst"), "--dest", m_dest.path(),
                                 "--mode", "single", "--password-file", source.path(), "--new-password-file",
                                 target.path()});
     ASSERT_EQ(result.code, 0) << result.err;

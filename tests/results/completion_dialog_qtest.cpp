@@ -1,8 +1,8 @@
 // The completion dialog lists the outputs and says what could not be done.
 
 #include "app/quoravel_app.h"
-#include "app/scripted_services.h"
 #include "results/completion_dialog.h"
+#include "support/scripted_services.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
-using namespace selection_test;
+using namespace test_support;
 using namespace run_page_test;
 
 namespace {

@@ -2,6 +2,7 @@
 // free name of a mode.
 
 #include "runs/output_naming.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,15 +74,10 @@ TEST(OutputFolder, OneSeparatorBetweenDestinationAndFolder) {
 
 class OutputNames : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_folder = fs::temp_directory_path() / ("quoravel-names-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    std::string Folder() const { return m_folder.string() + "/"; }
-    void Take(const std::string& name) const { std::ofstream(m_folder / name) << "x"; }
+    std::string Folder() const { return m_folder.path() + "/"; }
+    void Take(const std::string& name) const { std::ofstream(m_folder.file(name)) << "x"; }
 
-    fs::path m_folder;
+    test_support::ScratchFolder m_folder;
 };
 
 TEST_F(OutputNames, UnnumberedFirstThenFromZero) {
@@ -93,7 +89,7 @@ TEST_F(OutputNames, UnnumberedFirstThenFromZero) {
     EXPECT_EQ(name.path, Folder() + "SingleFldSplit0.pst");
     EXPECT_EQ(name.displayName, "TARNWELL_SINGLEFLDSPLIT0");
     Take("SingleFldSplit0.pst");
-    fs::create_directory(m_folder / "SingleFldSplit1.pst");  // a folder takes a name too
+    fs::create_directory(m_folder.file("SingleFldSplit1.pst"));  // a folder takes a name too
     EXPECT_EQ(runs::ChooseOutputName(Folder(), "SingleFldSplit").path, Folder() + "SingleFldSplit2.pst");
 }
 
@@ -105,7 +101,7 @@ TEST_F(OutputNames, NumberedFromTheGivenNumberUpwards) {
 }
 
 TEST_F(OutputNames, ADanglingLinkTakesTheName) {
-    fs::create_symlink(m_folder / "nowhere", m_folder / "DateRangeBased.pst");
+    fs::create_symlink(m_folder.file("nowhere"), m_folder.file("DateRangeBased.pst"));
     EXPECT_EQ(runs::ChooseOutputName(Folder(), "DateRangeBased").path, Folder() + "DateRangeBased0.pst");
 }
 

@@ -4,15 +4,16 @@
 // completion dialog answered, and the wizard driven from the main page to the tree page with one
 // split option chosen.
 
-#include "../app/modal_driver.h"
-#include "../selection/page_fixture.h"
 #include "app/image_button.h"
-#include "app/scripted_services.h"
 #include "results/completion_dialog.h"
 #include "runs/folder_walk.h"
 #include "selection/folder_tree_page.h"
 #include "source/info_page.h"
 #include "source/main_page.h"
+#include "support/modal_driver.h"
+#include "support/page_fixture.h"
+#include "support/scripted_services.h"
+#include "wizard_composition.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -28,8 +29,8 @@
 
 namespace run_page_test {
 
-using selection_test::SamplePath;
-using selection_test::StandInPage;
+using test_support::SamplePath;
+using test_support::StandInPage;
 
 const QString kPasswordHelp =
     "Select this option to apply password for all new pst files, same password will apply to all pst files.";
@@ -71,7 +72,7 @@ protected:
         services = PickerServices{};
         theApp().SetServices(&services);
         theApp().SetSessionFactory({});
-        selection_test::LoadSource("aspose-source.pst");
+        test_support::LoadSource("aspose-source.pst");
         SplitJob& job = theApp().m_job;
         job.m_strSourceSize = "1287168";
         job.m_nStoreKind = store::kStoreUnicode;

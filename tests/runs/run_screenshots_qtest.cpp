@@ -2,13 +2,13 @@
 // of the completion dialog after a real run on aspose-source.pst, when QUORAVEL_SCREENSHOT_DIR
 // names a folder (run it under a real X server such as Xvfb for real fonts); otherwise it skips.
 
-#include "../app/modal_driver.h"
-#include "../selection/page_fixture.h"
-#include "app/scripted_services.h"
 #include "app/style.h"
 #include "results/completion_dialog.h"
 #include "runs/pages/destination_page.h"
 #include "runs/pages/size_page.h"
+#include "support/modal_driver.h"
+#include "support/page_fixture.h"
+#include "support/scripted_services.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace selection_test;
+using namespace test_support;
 
 class RunScreenshots : public QObject {
     Q_OBJECT

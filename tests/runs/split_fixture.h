@@ -1,6 +1,6 @@
 #pragma once
-// What the split tests share: a run page that records what the run showed and can stop it, the
-// items of a PST as libpff reads them (the independent judge), and a scratch folder.
+// What the split tests share: a run page that records what the run showed and can stop it, and
+// the items of a PST as libpff reads them (the independent judge).
 
 #include <unistd.h>
 
@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "runs/run_page.h"
+#include "support/samples.h"
+#include "support/scratch_folder.h"
 
 namespace runs_test {
 
-inline std::string SamplePath(const std::string& name) { return std::string(QUORAVEL_SAMPLES_DIR) + "/" + name; }
+using test_support::SamplePath;
+using test_support::ScratchFolder;
 
 // Records every call; KeepRunning answers `keepRunning` (running by default).
 class RecordingPage : public runs::RunPage {
@@ -134,26 +137,5 @@ inline std::map<std::string, int> CountsByFolder(const std::vector<LibpffItem>& 
     for (const auto& item : items) ++counts[item.folder()];
     return counts;
 }
-
-// A folder of its own under the temporary folder, removed with the object.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static int serial = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("quoravel-split-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string path() const { return m_path.string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 }  // namespace runs_test

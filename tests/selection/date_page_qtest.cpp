@@ -1,9 +1,9 @@
 // The date range page: pickers, Add and Remove with their messages, and the rows the date run
 // reads through the split job.
 
-#include "app/scripted_services.h"
-#include "page_fixture.h"
 #include "selection/date_range_page.h"
+#include "support/page_fixture.h"
+#include "support/scripted_services.h"
 
 #include <QDateTimeEdit>
 #include <QPointer>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
-using namespace selection_test;
+using namespace test_support;
 
 namespace {
 

@@ -2,12 +2,12 @@
 // when QUORAVEL_SCREENSHOT_DIR names a folder (run it under a real X server such as Xvfb for
 // real fonts); otherwise it skips.
 
-#include "app/scripted_services.h"
 #include "app/style.h"
-#include "page_fixture.h"
 #include "selection/date_range_page.h"
 #include "selection/folder_tree_page.h"
 #include "selection/sender_page.h"
+#include "support/page_fixture.h"
+#include "support/scripted_services.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using namespace selection_test;
+using namespace test_support;
 
 class SelectionScreenshots : public QObject {
     Q_OBJECT

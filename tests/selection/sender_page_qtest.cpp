@@ -1,10 +1,10 @@
 // The sender page: the enumeration of the real source on its worker thread, the list it fills,
 // Stop, the header check box and Next.
 
-#include "app/scripted_services.h"
-#include "page_fixture.h"
 #include "selection/check_box_header.h"
 #include "selection/sender_page.h"
+#include "support/page_fixture.h"
+#include "support/scripted_services.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using namespace selection_test;
+using namespace test_support;
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The folder tree and split-mode page on aspose-source.pst, read by the engine.
 
-#include "app/scripted_services.h"
-#include "page_fixture.h"
 #include "selection/date_range_page.h"
 #include "selection/folder_tree_page.h"
-#include "source/info_page.h"
 #include "selection/sender_page.h"
+#include "source/info_page.h"
+#include "support/page_fixture.h"
+#include "support/scripted_services.h"
+#include "wizard_composition.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -15,7 +16,7 @@
 #include <algorithm>
 #include <functional>
 
-using namespace selection_test;
+using namespace test_support;
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The information page shows the split job's source facts and leads on or back.
 
 #include "app/page_factory.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
-#include "app/scripted_services.h"
 #include "source/info_page.h"
+#include "support/scripted_services.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -78,14 +79,14 @@ private slots:
         QVERIFY(page.treePage() == nullptr);
         QVERIFY(services.notices.isEmpty());
 
-        RegisterPageFactory(COstrelSingleFileInfoDlg::kTreePageDialog,
+        RegisterPageFactory(kTreePage,
                             [](WizardPage* parent) { return std::make_unique<WizardPage>(parent); });
         QTest::mouseClick(page.control(1020), Qt::LeftButton);
         QVERIFY(page.treePage() != nullptr);
         QVERIFY(page.treePage()->isVisible());
         QCOMPARE(page.treePage()->parentPage(), &page);
         QVERIFY(!page.isVisible());
-        RegisterPageFactory(COstrelSingleFileInfoDlg::kTreePageDialog, {});
+        RegisterPageFactory(kTreePage, {});
     }
 
     void backShowsTheMainPage() {

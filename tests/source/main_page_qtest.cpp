@@ -1,13 +1,14 @@
 // The main page's opening step on the real store engine: every message, the password prompt,
 // the busy flag, and the split job written only on success.
 
-#include "../app/modal_driver.h"
 #include "app/quoravel_app.h"
-#include "app/scripted_services.h"
 #include "source/info_page.h"
 #include "source/main_page.h"
 #include "source/password_prompt.h"
 #include "store/store_error.h"
+#include "support/modal_driver.h"
+#include "support/samples.h"
+#include "support/scripted_services.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString Sample(const char* name) { return QString(QUORAVEL_SAMPLES_DIR) + "/" + name; }
+QString Sample(const char* name) { return QString::fromStdString(test_support::SamplePath(name)); }
 
 // The real session with one fault injected.
 class FaultySession : public store::Session {

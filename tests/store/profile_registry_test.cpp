@@ -1,7 +1,6 @@
 // The mail profiles: the fresh machine's "Outlook", files attached to a profile, and the
 // session's view of them.
 
-#include "pst/error.h"
 #include "sample_files.h"
 #include "store/profile_registry.h"
 #include "store/pst_session.h"

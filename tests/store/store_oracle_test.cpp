@@ -28,7 +28,7 @@ bool PypffAvailable() {
 }
 
 std::string RunPypff(const std::string& sample) {
-    const auto script = std::filesystem::path(__FILE__).parent_path() / "pypff_items.py";
+    const std::filesystem::path script = QUORAVEL_PYPFF_ITEMS;
     const auto command = kPython + " " + Quoted(script.string()) + " " + Quoted(SamplePath(sample));
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {

@@ -183,6 +183,70 @@ TEST(StoreWriter, RefusesToDeleteTheRootAndSearchRoot) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A subject may start with a prefix marker: U+0001 and one character, whatever it is. An item
+// shows its subject without them in the file it comes from, as a new item and once saved.
+TEST_F(NewStore, AnItemShowsTheSameSubjectBeforeAndAfterItIsCopied) {
+    const std::vector<std::pair<std::string, std::string>> subjects = {
+        {"\x01\x04RE: Report", "RE: Report"},
+        {"\x01\u00E9Report", "Report"},
+        {"\x01\u20ACReport", "Report"},
+        {"Plain", "Plain"},
+    };
+    const auto source = std::filesystem::path(path_.string() + ".source.pst");
+    std::filesystem::remove(source);
+    {
+        pst::messaging::StoreWriter writer(source, {});
+        for (const auto& [stored, shown] : subjects) {
+            pst::messaging::MessageContent message;
+            message.properties[tag::kSubject] = pst::ltp::unicodeValue(stored);
+            writer.addMessage(pst::messaging::StoreWriter::kTopFolder, message);
+        }
+        writer.close();
+    }
+    auto reader = store::CreateSession();
+    reader->OpenPstFile(source.string(), store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
+    const auto items = reader->StoreList()->MainStore()->TopFolder()->FolderItems();
+    auto session = Create(store::kCreateUnicode);
+    const auto copies = session->StoreList()->MainStore()->TopFolder()->FolderItems();
+    ASSERT_EQ(items->Count(), subjects.size());
+    for (std::uint32_t i = 1; i <= items->Count(); ++i) {
+        const auto& shown = subjects[i - 1].second;
+        EXPECT_EQ(items->At(i)->ItemSubject(), shown);
+        const auto copy = copies->NewItem(std::nullopt);
+        items->At(i)->CopyItemTo(*copy);
+        EXPECT_EQ(copy->ItemSubject(), shown);
+        copy->SaveItem();
+        EXPECT_EQ(copies->At(i)->ItemSubject(), shown);
+    }
+    session->CloseSession();
+    std::filesystem::remove(source);
+}
+
+// An item that does not give its size shows the bytes it takes, before and after it is copied,
+// so that a size split can count it instead of failing on it.
+TEST_F(NewStore, AnItemWithoutAStoredSizeShowsTheBytesItTakes) {
+    const auto source = std::filesystem::path(path_.string() + ".unsized.pst");
+    std::filesystem::remove(source);
+    {
+        pst::messaging::StoreWriter writer(source, {});
+        pst::messaging::MessageContent message;
+        message.properties[tag::kSubject] = pst::ltp::unicodeValue(std::string(3000, 'x'));
+        writer.addMessage(pst::messaging::StoreWriter::kTopFolder, message);
+        writer.close();
+    }
+    auto reader = store::CreateSession();
+    reader->OpenPstFile(source.string(), store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
+    const auto item = reader->StoreList()->MainStore()->TopFolder()->FolderItems()->At(1);
+    EXPECT_GE(item->ItemSize(), 6000);  // the subject alone is 6000 bytes of UTF-16
+    auto session = Create(store::kCreateUnicode);
+    const auto copy = session->StoreList()->MainStore()->TopFolder()->FolderItems()->NewItem(std::nullopt);
+    item->CopyItemTo(*copy);
+    EXPECT_GE(copy->ItemSize(), 6000);
+    session->CloseSession();
+    reader->CloseSession();
+    std::filesystem::remove(source);
+}
+
 // Named properties by name (in id order for a name listed twice), the others by id.
 std::map<std::string, std::vector<PropertyValue>> PropertiesByName(const pst::ltp::PropertyContext& pc,
                                                                    const pst::messaging::NameToIdMap& names) {

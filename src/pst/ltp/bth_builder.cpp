@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "pst/error.h"
-#include "pst/ndb/byte_writer.h"
+#include "pst/util/little_endian.h"
 #include "pst/ndb/write_format.h"
 
 namespace pst::ltp {
@@ -41,7 +41,7 @@ std::vector<std::uint8_t> packLevel(HeapBuilder& heap, std::span<const std::uint
         const std::size_t entry = above.size();
         above.resize(entry + keySize + kHidSize);
         std::copy_n(part.begin(), keySize, above.begin() + static_cast<std::ptrdiff_t>(entry));
-        ndb::putU32(above, entry + keySize, hid);
+        util::putU32(above, entry + keySize, hid);
     }
     return above;
 }
@@ -68,14 +68,14 @@ BuiltBth buildBth(HeapBuilder& heap, std::uint8_t keySize, std::uint8_t dataSize
             level = packLevel(heap, level, keySize, keySize + kHidSize);
             ++levels;
         }
-        root = ndb::le32At(level, keySize);
+        root = util::le32(level.data() + keySize);
     }
     std::vector<std::uint8_t> header(8, 0);
-    ndb::putU8(header, 0, kBthType);
-    ndb::putU8(header, 1, keySize);
-    ndb::putU8(header, 2, dataSize);
-    ndb::putU8(header, 3, levels);
-    ndb::putU32(header, 4, root);
+    util::putU8(header, 0, kBthType);
+    util::putU8(header, 1, keySize);
+    util::putU8(header, 2, dataSize);
+    util::putU8(header, 3, levels);
+    util::putU32(header, 4, root);
     built.header = heap.allocate(header);
     return built;
 }

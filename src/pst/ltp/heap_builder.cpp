@@ -4,16 +4,13 @@
 #include <string>
 
 #include "pst/error.h"
-#include "pst/ndb/byte_writer.h"
+#include "pst/util/little_endian.h"
 #include "pst/ndb/write_format.h"
 
 namespace pst::ltp {
 
 namespace {
 
-using ndb::putU16;
-using ndb::putU32;
-using ndb::putU8;
 
 constexpr std::uint8_t kHeapSignature = 0xEC;
 constexpr std::size_t kFirstHeaderSize = 12;   // HNHDR
@@ -100,11 +97,11 @@ std::vector<std::uint8_t> HeapBuilder::finishPage(std::size_t index, const std::
     std::vector<std::uint8_t> out = std::move(page.bytes);
     const std::size_t mapAt = ndb::alignUp(out.size(), 2);
     out.resize(mapAt + pageMapSize(page.ends.size()), 0);
-    putU16(out, 0, static_cast<std::uint16_t>(mapAt));
-    putU16(out, mapAt, static_cast<std::uint16_t>(page.ends.size()));
-    putU16(out, mapAt + 2, 0);  // cFree: nothing was freed
-    putU16(out, mapAt + 4, static_cast<std::uint16_t>(headerSize(index)));
-    for (std::size_t i = 0; i < page.ends.size(); ++i) putU16(out, mapAt + 6 + 2 * i, page.ends[i]);
+    util::putU16(out, 0, static_cast<std::uint16_t>(mapAt));
+    util::putU16(out, mapAt, static_cast<std::uint16_t>(page.ends.size()));
+    util::putU16(out, mapAt + 2, 0);  // cFree: nothing was freed
+    util::putU16(out, mapAt + 4, static_cast<std::uint16_t>(headerSize(index)));
+    for (std::size_t i = 0; i < page.ends.size(); ++i) util::putU16(out, mapAt + 6 + 2 * i, page.ends[i]);
 
     // Fill levels: four bits per page, the first page of each pair in the low half of a byte.
     auto putLevels = [&](std::size_t at, std::size_t first, std::size_t count) {
@@ -114,9 +111,9 @@ std::vector<std::uint8_t> HeapBuilder::finishPage(std::size_t index, const std::
         }
     };
     if (index == 0) {
-        putU8(out, 2, kHeapSignature);
-        putU8(out, 3, clientSignature_);
-        putU32(out, 4, userRoot_);
+        util::putU8(out, 2, kHeapSignature);
+        util::putU8(out, 3, clientSignature_);
+        util::putU32(out, 4, userRoot_);
         putLevels(8, 0, 8);
     } else if (isBitmapPage(index)) {
         putLevels(2, index, 128);

@@ -31,7 +31,6 @@ public:
     void replace(Hid hid, std::span<const std::uint8_t> bytes);
     void setUserRoot(Hid hid) { userRoot_ = hid; }
 
-    std::size_t pageCount() const { return pages_.size(); }
     // The node's data, one entry per block. The pages move into it: the builder is spent.
     std::vector<std::vector<std::uint8_t>> build() &&;
 

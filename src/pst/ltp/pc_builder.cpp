@@ -1,14 +1,12 @@
 #include "pst/ltp/pc_builder.h"
 
-#include "pst/util/text.h"
-
 #include <algorithm>
 #include <string>
 
 #include "pst/error.h"
 #include "pst/ltp/bth_builder.h"
 #include "pst/ltp/heap_builder.h"
-#include "pst/ndb/byte_writer.h"
+#include "pst/util/little_endian.h"
 #include "pst/ndb/write_format.h"
 
 namespace pst::ltp {
@@ -16,12 +14,6 @@ namespace pst::ltp {
 namespace {
 
 constexpr std::size_t kRecordSize = 8;  // wPropId key, then wPropType and dwValueHnid
-
-std::vector<std::uint8_t> littleEndian(std::uint64_t value, std::size_t size) {
-    std::vector<std::uint8_t> out(size);
-    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    return out;
-}
 
 // Cuts a large value into the blocks of a subnode.
 std::vector<std::vector<std::uint8_t>> blocksOf(std::span<const std::uint8_t> bytes, std::size_t step) {
@@ -54,24 +46,18 @@ void PropertyContextBuilder::set(PropId id, PropertyValue value) {
     properties_[id] = std::move(value);
 }
 
-void PropertyContextBuilder::setInt32(PropId id, std::int32_t value) {
-    set(id, {kPtInt32, littleEndian(static_cast<std::uint32_t>(value), 4)});
-}
+void PropertyContextBuilder::setInt32(PropId id, std::int32_t value) { set(id, int32Value(value)); }
 
-void PropertyContextBuilder::setBool(PropId id, bool value) {
-    set(id, {kPtBool, littleEndian(value ? 1 : 0, fixedSize(kPtBool))});
-}
+void PropertyContextBuilder::setBool(PropId id, bool value) { set(id, boolValue(value)); }
 
 void PropertyContextBuilder::setInt64(PropId id, PropType type, std::int64_t value) {
-    set(id, {type, littleEndian(static_cast<std::uint64_t>(value), 8)});
+    set(id, int64Value(type, value));
 }
 
-void PropertyContextBuilder::setUnicode(PropId id, std::string_view utf8) {
-    set(id, {kPtUnicode, util::utf8ToUtf16le(utf8)});
-}
+void PropertyContextBuilder::setUnicode(PropId id, std::string_view utf8) { set(id, unicodeValue(utf8)); }
 
 void PropertyContextBuilder::setBinary(PropId id, std::span<const std::uint8_t> bytes) {
-    set(id, {kPtBinary, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+    set(id, binaryValue(bytes));
 }
 
 ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSubnodes) const {
@@ -82,8 +68,8 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSub
     std::vector<std::uint8_t> records(properties_.size() * kRecordSize, 0);
     std::size_t at = 0;
     for (const auto& [id, value] : properties_) {
-        ndb::putU16(records, at, id);
-        ndb::putU16(records, at + 2, value.type);
+        util::putU16(records, at, id);
+        util::putU16(records, at + 2, value.type);
         at += kRecordSize;
     }
     // The tree goes first, so that it sits in the heap's first pages whatever the values take;
@@ -102,7 +88,7 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSub
         } else if (!value.bytes.empty()) {
             hnid = heap.allocate(value.bytes);
         }
-        ndb::putU32(records, at + 4, hnid);
+        util::putU32(records, at + 4, hnid);
         at += kRecordSize;
     }
     rewriteBthRecords(heap, bth, records, kRecordSize);

@@ -61,7 +61,7 @@ std::optional<PropertyValue> PropertyContext::get(PropId id) const {
     value.type = e->type;
     if (storedInline(e->type)) {
         const std::size_t size = fixedSize(e->type);
-        for (std::size_t i = 0; i < size; ++i) value.bytes.push_back(static_cast<std::uint8_t>(e->value >> (8 * i)));
+        util::appendLe(value.bytes, e->value, size);
         return value;
     }
     value.bytes = heap_.readHnid(e->value);

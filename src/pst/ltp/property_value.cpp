@@ -136,4 +136,24 @@ std::vector<std::string> PropertyValue::asStrings() const {
     return out;
 }
 
+PropertyValue int32Value(std::int32_t value) {
+    PropertyValue out{kPtInt32, {}};
+    util::appendLe(out.bytes, static_cast<std::uint32_t>(value), 4);
+    return out;
+}
+
+PropertyValue boolValue(bool value) { return {kPtBool, {static_cast<std::uint8_t>(value ? 1 : 0)}}; }
+
+PropertyValue int64Value(PropType type, std::int64_t value) {
+    PropertyValue out{type, {}};
+    util::appendLe(out.bytes, static_cast<std::uint64_t>(value), 8);
+    return out;
+}
+
+PropertyValue unicodeValue(std::string_view utf8) { return {kPtUnicode, util::utf8ToUtf16le(utf8)}; }
+
+PropertyValue binaryValue(std::span<const std::uint8_t> bytes) {
+    return {kPtBinary, {bytes.begin(), bytes.end()}};
+}
+
 }  // namespace pst::ltp

@@ -2,7 +2,9 @@
 // One property value as the LTP stores it, with readers for the common types.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pst::ltp {
@@ -54,5 +56,12 @@ struct PropertyValue {
     std::vector<PropertyValue> elements() const;
     std::vector<std::string> asStrings() const;  // PT_MV_STRING8 / PT_MV_UNICODE
 };
+
+// Values laid out as they are stored, from what they hold.
+PropertyValue int32Value(std::int32_t value);
+PropertyValue boolValue(bool value);
+PropertyValue int64Value(PropType type, std::int64_t value);  // Int64, SysTime or Currency
+PropertyValue unicodeValue(std::string_view utf8);             // PT_UNICODE: UTF-16LE
+PropertyValue binaryValue(std::span<const std::uint8_t> bytes);
 
 }  // namespace pst::ltp

@@ -6,7 +6,7 @@
 #include "pst/error.h"
 #include "pst/ltp/bth_builder.h"
 #include "pst/ltp/pc_builder.h"
-#include "pst/ndb/byte_writer.h"
+#include "pst/util/little_endian.h"
 #include "pst/ndb/write_format.h"
 
 namespace pst::ltp {
@@ -130,8 +130,8 @@ void TableContextBuilder::addRow(std::uint32_t rowId, const std::map<PropId, Pro
     auto setBit = [&](std::uint8_t bit) {
         row[end1_ + bit / 8] = static_cast<std::uint8_t>(row[end1_ + bit / 8] | (0x80 >> (bit % 8)));
     };
-    ndb::putU32(row, column(kPropLtpRowId).offset, rowId);
-    ndb::putU32(row, column(kPropLtpRowVer).offset, 1);
+    util::putU32(row, column(kPropLtpRowId).offset, rowId);
+    util::putU32(row, column(kPropLtpRowVer).offset, 1);
     setBit(column(kPropLtpRowId).bit);
     setBit(column(kPropLtpRowVer).bit);
     for (const auto& [id, value] : cells) {
@@ -148,7 +148,7 @@ void TableContextBuilder::addRow(std::uint32_t rowId, const std::map<PropId, Pro
             }
             std::copy(value.bytes.begin(), value.bytes.end(), row.begin() + c.offset);
         } else {
-            ndb::putU32(row, c.offset, storeValue(value));
+            util::putU32(row, c.offset, storeValue(value));
         }
         setBit(c.bit);
     }
@@ -235,11 +235,11 @@ Hid TableContextBuilder::addIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHn
     std::vector<std::uint8_t> records(index.size() * (4u + indexData), 0);
     for (std::size_t i = 0; i < index.size(); ++i) {
         const std::size_t at = i * (4u + indexData);
-        ndb::putU32(records, at, index[i].first);
+        util::putU32(records, at, index[i].first);
         if (unicode_) {
-            ndb::putU32(records, at + 4, index[i].second);
+            util::putU32(records, at + 4, index[i].second);
         } else {
-            ndb::putU16(records, at + 4, static_cast<std::uint16_t>(index[i].second));
+            util::putU16(records, at + 4, static_cast<std::uint16_t>(index[i].second));
         }
     }
     const Hid rowIndex = buildBth(heap, 4, indexData, records).header;
@@ -250,21 +250,21 @@ Hid TableContextBuilder::addIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHn
         return tagOf(a.id, a.type) < tagOf(b.id, b.type);
     });
     std::vector<std::uint8_t> info(kTcInfoSize + sorted.size() * kColumnDescSize, 0);
-    ndb::putU8(info, 0, kTcInfoType);
-    ndb::putU8(info, 1, static_cast<std::uint8_t>(sorted.size()));
-    ndb::putU16(info, 2, end4_);
-    ndb::putU16(info, 4, end2_);
-    ndb::putU16(info, 6, end1_);
-    ndb::putU16(info, 8, rowSize_);
-    ndb::putU32(info, 10, rowIndex);
-    ndb::putU32(info, 14, rowsHnid);
-    ndb::putU32(info, 18, 0);  // hidIndex: no longer used
+    util::putU8(info, 0, kTcInfoType);
+    util::putU8(info, 1, static_cast<std::uint8_t>(sorted.size()));
+    util::putU16(info, 2, end4_);
+    util::putU16(info, 4, end2_);
+    util::putU16(info, 6, end1_);
+    util::putU16(info, 8, rowSize_);
+    util::putU32(info, 10, rowIndex);
+    util::putU32(info, 14, rowsHnid);
+    util::putU32(info, 18, 0);  // hidIndex: no longer used
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const std::size_t at = kTcInfoSize + i * kColumnDescSize;
-        ndb::putU32(info, at, tagOf(sorted[i].id, sorted[i].type));
-        ndb::putU16(info, at + 4, sorted[i].offset);
-        ndb::putU8(info, at + 6, sorted[i].size);
-        ndb::putU8(info, at + 7, sorted[i].bit);
+        util::putU32(info, at, tagOf(sorted[i].id, sorted[i].type));
+        util::putU16(info, at + 4, sorted[i].offset);
+        util::putU8(info, at + 6, sorted[i].size);
+        util::putU8(info, at + 7, sorted[i].bit);
     }
     return heap.allocate(info);
 }

@@ -38,10 +38,6 @@ std::vector<ndb::Nid> Folder::subfolderIds() const {
 
 std::vector<ndb::Nid> Folder::messageIds() const { return rowIds(ndb::NidType::ContentsTable); }
 
-std::vector<ndb::Nid> Folder::associatedMessageIds() const {
-    return rowIds(ndb::NidType::AssocContentsTable);
-}
-
 std::vector<ndb::Nid> Folder::rowIds(ndb::NidType table) const {
     const auto node = db_->findNode(ndb::makeNid(table, ndb::nidIndex(nid_)));
     if (!node) return {};

@@ -1,7 +1,6 @@
 #pragma once
-// One folder: its property context, and three tables beside it in the NBT that share its NID
-// index: the hierarchy table (its subfolders), the contents table (its messages) and the
-// associated contents table (its hidden FAI messages).
+// One folder: its property context, and two of the tables beside it in the NBT that share its NID
+// index: the hierarchy table (its subfolders) and the contents table (its messages).
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +31,6 @@ public:
     // subfolder listed twice is listed once: a folder tree has each folder in one place.
     std::vector<ndb::Nid> subfolderIds() const;
     std::vector<ndb::Nid> messageIds() const;
-    std::vector<ndb::Nid> associatedMessageIds() const;
 
 private:
     std::vector<ndb::Nid> rowIds(ndb::NidType table) const;

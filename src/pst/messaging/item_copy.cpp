@@ -72,11 +72,8 @@ private:
     NameMapWriter& target_;
 };
 
-// What an item is known by besides its contents table row.
-bool isSummary(ltp::PropId id) {
-    return id == tag::kSenderName || id == tag::kSenderEmailAddress || id == tag::kSenderSmtpAddress ||
-           id == tag::kCreationTime || isContentsColumn(id);
-}
+// What an item is known by: its contents table row and its summary.
+bool isSummary(ltp::PropId id) { return ItemSummary::reads(id) || isContentsColumn(id); }
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include "pst/error.h"
 #include "pst/ltp/table_context.h"
-#include "pst/messaging/property_tags.h"
 
 namespace pst::messaging {
 
@@ -18,13 +17,6 @@ std::optional<std::int64_t> Message::integer(ltp::PropId id) const {
     const auto value = pc_.get(id);
     if (!value) return std::nullopt;
     return value->asInt64();
-}
-
-std::string Message::subject() const {
-    auto subject = text(tag::kSubject).value_or(std::string());
-    if (subject.size() >= 2 && subject[0] == '\x01' && static_cast<unsigned char>(subject[1]) < 0x80)
-        subject.erase(0, 2);
-    return subject;
 }
 
 std::vector<Recipient> Message::recipients() const {

@@ -9,6 +9,7 @@
 
 #include "pst/ltp/property_context.h"
 #include "pst/messaging/attachment.h"
+#include "pst/messaging/item_summary.h"
 #include "pst/messaging/recipient.h"
 #include "pst/ndb/node_database.h"
 
@@ -16,10 +17,6 @@ namespace pst::messaging {
 
 inline constexpr ndb::Nid kNidRecipientTable = 0x692;
 inline constexpr ndb::Nid kNidAttachmentTable = 0x671;
-
-// PidTagMessageFlags bits.
-inline constexpr std::int32_t kMessageFlagRead = 0x01;
-inline constexpr std::int32_t kMessageFlagUnsent = 0x08;
 
 class Message {
 public:
@@ -32,8 +29,8 @@ public:
     std::optional<std::string> text(ltp::PropId id) const;
     std::optional<std::int64_t> integer(ltp::PropId id) const;  // 16, 32, 64-bit and times
 
-    // PidTagSubject without its prefix-length marker (a U+0001 and one length character).
-    std::string subject() const;
+    ItemSummary summary() const { return ItemSummary(pc_); }
+    std::string subject() const { return summary().subject(); }
 
     std::vector<Recipient> recipients() const;     // empty when the table is absent
     std::vector<ndb::Nid> attachmentIds() const;  // attachments table row order

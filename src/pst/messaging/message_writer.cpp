@@ -6,7 +6,7 @@
 #include "pst/ltp/tc_builder.h"
 #include "pst/messaging/message.h"
 #include "pst/messaging/property_tags.h"
-#include "pst/util/text.h"
+#include "pst/util/little_endian.h"
 
 namespace pst::messaging {
 namespace {
@@ -82,8 +82,8 @@ std::uint32_t nodeSize(const ndb::NodeContent& node) {
 
 std::vector<std::uint8_t> objectReference(ndb::Nid nid, std::uint32_t size) {
     std::vector<std::uint8_t> bytes;
-    for (std::uint32_t v : {nid, size})
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    util::appendLe(bytes, nid, 4);
+    util::appendLe(bytes, size, 4);
     return bytes;
 }
 
@@ -112,7 +112,7 @@ ndb::NodeContent recipientsTable(const std::vector<PropertyMap>& recipients, boo
 
 ltp::PropertyValue asUnicodeValue(const ltp::PropertyValue& value) {
     if (value.type != ltp::kPtString8) return value;
-    return {ltp::kPtUnicode, util::utf8ToUtf16le(value.asString())};
+    return ltp::unicodeValue(value.asString());
 }
 
 ndb::NodeContent buildMessageNode(const MessageContent& message, bool unicode) {

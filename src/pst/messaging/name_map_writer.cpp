@@ -6,6 +6,7 @@
 #include "pst/ltp/pc_builder.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/ndb/crc.h"
+#include "pst/util/little_endian.h"
 #include "pst/util/text.h"
 
 namespace pst::messaging {
@@ -15,14 +16,6 @@ constexpr ltp::PropId kFirstNamedId = 0x8000;
 constexpr std::size_t kMaxNamed = 0x7FFF;
 constexpr std::uint32_t kBucketCount = 251;
 constexpr ltp::PropId kFirstBucket = 0x1000;
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void putU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 
 }  // namespace
 
@@ -132,20 +125,20 @@ ndb::NodeContent NameMapWriter::build(bool unicode) const {
             const auto text = util::utf8ToUtf16le(property.name);
             key = static_cast<std::uint32_t>(strings.size());
             hashKey = ndb::crc32(text);
-            putU32(strings, static_cast<std::uint32_t>(text.size()));
+            util::appendLe(strings, text.size(), 4);
             strings.insert(strings.end(), text.begin(), text.end());
             while (strings.size() % 4) strings.push_back(0);
         }
         std::vector<std::uint8_t> record;
-        putU32(record, key);
-        putU16(record, kind);
-        putU16(record, static_cast<std::uint16_t>(i));
+        util::appendLe(record, key, 4);
+        util::appendLe(record, kind, 2);
+        util::appendLe(record, i, 2);
         records.insert(records.end(), record.begin(), record.end());
         const std::uint32_t hash = hashKey ^ kind;
         auto& bucket = buckets[hash % kBucketCount];
-        putU32(bucket, hash);
-        putU16(bucket, kind);
-        putU16(bucket, static_cast<std::uint16_t>(i));
+        util::appendLe(bucket, hash, 4);
+        util::appendLe(bucket, kind, 2);
+        util::appendLe(bucket, i, 2);
     }
     std::vector<std::uint8_t> guidBytes;
     for (const auto& guid : guids) guidBytes.insert(guidBytes.end(), guid.begin(), guid.end());

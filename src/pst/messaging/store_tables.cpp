@@ -5,7 +5,6 @@
 #include "pst/ltp/pc_builder.h"
 #include "pst/messaging/message_writer.h"
 #include "pst/messaging/property_tags.h"
-#include "pst/util/text.h"
 
 namespace pst::messaging {
 namespace {
@@ -63,12 +62,6 @@ const std::vector<std::pair<ndb::Nid, std::vector<ltp::TableColumnSpec>>> kOther
              {0x0E34, kPtBinary}, {0x0E38, kPtInt32}, {0x0E3E, kPtBinary}}},
     {0x6F8, {{0x0E33, kPtInt64}, {0x3007, kPtSysTime}}}};
 
-ltp::PropertyValue int32Value(std::int64_t v) {
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    return {kPtInt32, bytes};
-}
-
 ndb::NodeContent emptyPropertyContext(bool unicode) {
     return ltp::PropertyContextBuilder(unicode).build();
 }
@@ -94,12 +87,11 @@ ltp::TableContextBuilder associatedContentsTable(bool unicode) {
 PropertyMap hierarchyRowOf(const std::string& name, const std::string& containerClass,
                            std::size_t contentCount, std::size_t unreadCount, bool hasSubfolders) {
     PropertyMap row;
-    row[tag::kDisplayName] = {kPtUnicode, util::utf8ToUtf16le(name)};
-    row[tag::kContentCount] = int32Value(static_cast<std::int64_t>(contentCount));
-    row[tag::kContentUnreadCount] = int32Value(static_cast<std::int64_t>(unreadCount));
-    row[tag::kSubfolders] = {kPtBool, {static_cast<std::uint8_t>(hasSubfolders ? 1 : 0)}};
-    if (!containerClass.empty())
-        row[tag::kContainerClass] = {kPtUnicode, util::utf8ToUtf16le(containerClass)};
+    row[tag::kDisplayName] = ltp::unicodeValue(name);
+    row[tag::kContentCount] = ltp::int32Value(static_cast<std::int32_t>(contentCount));
+    row[tag::kContentUnreadCount] = ltp::int32Value(static_cast<std::int32_t>(unreadCount));
+    row[tag::kSubfolders] = ltp::boolValue(hasSubfolders);
+    if (!containerClass.empty()) row[tag::kContainerClass] = ltp::unicodeValue(containerClass);
     return row;
 }
 

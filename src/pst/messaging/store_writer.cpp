@@ -12,6 +12,7 @@
 #include "pst/messaging/password_check.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/store_tables.h"
+#include "pst/util/little_endian.h"
 
 namespace pst::messaging {
 namespace {
@@ -44,11 +45,6 @@ std::array<std::uint8_t, 16> newProviderUid() {
 
 ndb::FileWriterOptions fileOptions(const NewStoreOptions& options) {
     return {options.unicode, options.crypt, options.maxFileSize};
-}
-
-bool isRead(const PropertyMap& row) {
-    const auto flags = row.find(tag::kMessageFlags);
-    return flags != row.end() && (flags->second.asInt32() & kMessageFlagRead) != 0;
 }
 
 }  // namespace
@@ -171,7 +167,7 @@ Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
     const Nid nid = file_.allocateNid(NidType::NormalMessage);
     file_.putNode(nid, refs, folder);
     const auto row = contentsRowOf(message.properties);
-    target.messages.add({nid, isRead(row), rows_.append(row)});
+    target.messages.add({nid, ItemSummary(row).isRead(), rows_.append(row)});
     ++messageTotal_;
     return nid;
 }
@@ -185,7 +181,7 @@ PropertyMap StoreWriter::messageRow(Nid folder, std::size_t position) const {
 std::vector<std::uint8_t> StoreWriter::entryIdOf(Nid nid) const {
     std::vector<std::uint8_t> id(24, 0);  // four flag bytes, the provider UID, the NID
     for (std::size_t i = 0; i < providerUid_.size(); ++i) id[4 + i] = providerUid_[i];
-    for (std::size_t i = 0; i < 4; ++i) id[20 + i] = static_cast<std::uint8_t>(nid >> (8 * i));
+    util::putU32(id, 20, nid);
     return id;
 }
 

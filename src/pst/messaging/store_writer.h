@@ -50,7 +50,6 @@ public:
 
     // Folders, by NID. Each throws pst::Error(NotFound) for a folder that is not (or no longer)
     // in the store.
-    bool hasFolder(ndb::Nid folder) const { return folders_.count(folder) != 0; }
     const std::vector<ndb::Nid>& subfolders(ndb::Nid folder) const;
     const std::string& folderName(ndb::Nid folder) const;
     const std::string& containerClass(ndb::Nid folder) const;  // empty when it has none

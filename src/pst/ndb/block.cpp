@@ -45,18 +45,15 @@ void writeBlockTrailer(std::span<std::uint8_t> stored, bool unicode, const Block
 
 void writeBlockTrailer(std::span<std::uint8_t> stored, bool unicode, const BlockEntry& entry,
                        std::uint32_t crc) {
-    std::uint8_t* t = stored.data() + stored.size() - blockTrailerSize(unicode);
-    auto put = [](std::uint8_t* p, std::uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    put(t, entry.size, 2);
-    put(t + 2, blockSignature(entry.offset, entry.bid), 2);
+    const std::size_t t = stored.size() - blockTrailerSize(unicode);
+    util::putU16(stored, t, entry.size);
+    util::putU16(stored, t + 2, blockSignature(entry.offset, entry.bid));
     if (unicode) {
-        put(t + 4, crc, 4);
-        put(t + 8, entry.bid, 8);
+        util::putU32(stored, t + 4, crc);
+        util::putU64(stored, t + 8, entry.bid);
     } else {
-        put(t + 4, entry.bid, 4);
-        put(t + 8, crc, 4);
+        util::putU32(stored, t + 4, static_cast<std::uint32_t>(entry.bid));
+        util::putU32(stored, t + 8, crc);
     }
 }
 

@@ -46,10 +46,6 @@ public:
         }
     }
 
-    std::size_t usedBytes() const {
-        std::lock_guard lock(mutex_);
-        return used_;
-    }
     std::uint64_t hits() const {
         std::lock_guard lock(mutex_);
         return hits_;

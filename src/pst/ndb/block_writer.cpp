@@ -1,17 +1,17 @@
 #include "pst/ndb/block_writer.h"
 
 #include "pst/ndb/block.h"
-#include "pst/ndb/byte_writer.h"
+#include "pst/util/little_endian.h"
 
 namespace pst::ndb {
 
 std::vector<std::uint8_t> buildXBlock(const WriteFormat& format, std::uint8_t level,
                                       std::uint32_t totalSize, std::span<const Bid> children) {
     std::vector<std::uint8_t> out(8 + children.size() * format.idSize(), 0);
-    putU8(out, 0, kBlockTypeXBlock);
-    putU8(out, 1, level);
-    putU16(out, 2, static_cast<std::uint16_t>(children.size()));
-    putU32(out, 4, totalSize);
+    util::putU8(out, 0, kBlockTypeXBlock);
+    util::putU8(out, 1, level);
+    util::putU16(out, 2, static_cast<std::uint16_t>(children.size()));
+    util::putU32(out, 4, totalSize);
     for (std::size_t i = 0; i < children.size(); ++i) {
         putId(out, 8 + i * format.idSize(), children[i], format.unicode);
     }
@@ -23,9 +23,9 @@ namespace {
 std::vector<std::uint8_t> subnodeHeader(const WriteFormat& format, std::uint8_t level,
                                         std::size_t count, std::size_t entrySize) {
     std::vector<std::uint8_t> out(format.subnodeHeaderSize() + count * entrySize, 0);
-    putU8(out, 0, kBlockTypeSubnode);
-    putU8(out, 1, level);
-    putU16(out, 2, static_cast<std::uint16_t>(count));
+    util::putU8(out, 0, kBlockTypeSubnode);
+    util::putU8(out, 1, level);
+    util::putU16(out, 2, static_cast<std::uint16_t>(count));
     return out;
 }
 

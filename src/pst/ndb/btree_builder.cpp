@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "pst/ndb/byte_writer.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/page_writer.h"
+#include "pst/util/little_endian.h"
 
 namespace pst::ndb {
 
@@ -26,10 +26,10 @@ Bref writePage(const WriteFormat& format, std::uint8_t pageType, std::uint8_t le
         fill(i, std::span(page).subspan(i * entrySize, entrySize));
     }
     const std::size_t meta = format.btEntryArea();
-    putU8(page, meta, static_cast<std::uint8_t>(count));
-    putU8(page, meta + 1, static_cast<std::uint8_t>(capacity(format, entrySize)));
-    putU8(page, meta + 2, static_cast<std::uint8_t>(entrySize));
-    putU8(page, meta + 3, level);
+    util::putU8(page, meta, static_cast<std::uint8_t>(count));
+    util::putU8(page, meta + 1, static_cast<std::uint8_t>(capacity(format, entrySize)));
+    util::putU8(page, meta + 2, static_cast<std::uint8_t>(entrySize));
+    util::putU8(page, meta + 3, level);
     const Bref at = sink.place();
     sealPage(format, page, pageType, at.bid, blockSignature(at.ib, at.bid));
     sink.write(at, page);
@@ -114,8 +114,8 @@ void putBlockEntry(const WriteFormat& format, std::span<std::uint8_t> out, const
     const std::size_t id = format.idSize();
     putId(out, 0, entry.bid, format.unicode);
     putId(out, id, entry.offset, format.unicode);
-    putU16(out, 2 * id, entry.size);
-    putU16(out, 2 * id + 2, entry.refCount);
+    util::putU16(out, 2 * id, entry.size);
+    util::putU16(out, 2 * id + 2, entry.refCount);
 }
 
 void putNodeEntry(const WriteFormat& format, std::span<std::uint8_t> out, const NodeEntry& entry) {
@@ -123,7 +123,7 @@ void putNodeEntry(const WriteFormat& format, std::span<std::uint8_t> out, const 
     putId(out, 0, entry.nid, format.unicode);  // a NID widened to the entry's width
     putId(out, id, entry.dataBid, format.unicode);
     putId(out, 2 * id, entry.subnodeBid, format.unicode);
-    putU32(out, 3 * id, entry.parentNid);
+    util::putU32(out, 3 * id, entry.parentNid);
 }
 
 }  // namespace pst::ndb

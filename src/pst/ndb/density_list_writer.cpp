@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "pst/ndb/byte_writer.h"
+#include "pst/util/little_endian.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/page_writer.h"
 
@@ -21,15 +21,15 @@ std::vector<std::uint8_t> buildDensityList(const WriteFormat& format,
     order.resize(std::min(order.size(), densityListCapacity(format)));
 
     std::vector<std::uint8_t> page(kPageSize, 0);
-    putU8(page, 0, kDensityListBackfillComplete);
-    putU8(page, 1, static_cast<std::uint8_t>(order.size()));
+    util::putU8(page, 0, kDensityListBackfillComplete);
+    util::putU8(page, 1, static_cast<std::uint8_t>(order.size()));
     const auto current = static_cast<std::uint32_t>(summaries.empty() ? 0 : summaries.size() - 1);
-    putU32(page, 4, current);  // the range new data would go to: the last one
+    util::putU32(page, 4, current);  // the range new data would go to: the last one
     for (std::size_t i = 0; i < order.size(); ++i) {
         // 20 bits of AMap page number, 12 bits of free 64-byte units.
         const std::uint32_t entry = (order[i] & 0xFFFFFu) |
                                     (static_cast<std::uint32_t>(summaries[order[i]].freeUnits & 0xFFF) << 20);
-        putU32(page, 8 + 4 * i, entry);
+        util::putU32(page, 8 + 4 * i, entry);
     }
     sealPage(format, page, kPageDensityList, pageBid, blockSignature(kDensityListOffset, pageBid));
     return page;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "pst/ndb/byte_writer.h"
 #include "pst/ndb/crc.h"
+#include "pst/ndb/write_format.h"
+#include "pst/util/little_endian.h"
 
 namespace pst::ndb {
 
@@ -30,7 +31,7 @@ void putRoot(std::span<std::uint8_t> out, std::size_t at, const Header& h) {
         putId(out, p, value, u);
         p += id;
     }
-    putU8(out, p, h.amapValid);
+    util::putU8(out, p, h.amapValid);
 }
 
 }  // namespace
@@ -38,25 +39,25 @@ void putRoot(std::span<std::uint8_t> out, std::size_t at, const Header& h) {
 std::vector<std::uint8_t> buildHeader(const Header& h) {
     const HeaderLayout& at = h.unicode ? kUnicodeLayout : kAnsiLayout;
     std::vector<std::uint8_t> out(at.size, 0);
-    putU32(out, 0, kHeaderMagic);
-    putU16(out, 8, h.ost ? kMagicClientOst : kMagicClientPst);
-    putU16(out, 10, h.version);
-    putU16(out, 12, h.clientVersion);
-    putU8(out, 14, h.platformCreate);
-    putU8(out, 15, h.platformAccess);
+    util::putU32(out, 0, kHeaderMagic);
+    util::putU16(out, 8, h.ost ? kMagicClientOst : kMagicClientPst);
+    util::putU16(out, 10, h.version);
+    util::putU16(out, 12, h.clientVersion);
+    util::putU8(out, 14, h.platformCreate);
+    util::putU8(out, 15, h.platformAccess);
     putId(out, at.nextBid, h.nextBid, h.unicode);
     putId(out, at.nextPageBid, h.nextPageBid, h.unicode);
-    putU32(out, at.unique, h.unique);
-    for (std::size_t i = 0; i < h.nextNid.size(); ++i) putU32(out, at.nids + 4 * i, h.nextNid[i]);
+    util::putU32(out, at.unique, h.unique);
+    for (std::size_t i = 0; i < h.nextNid.size(); ++i) util::putU32(out, at.nids + 4 * i, h.nextNid[i]);
     putRoot(out, at.root, h);
     // The header's own free maps are no longer used; they are filled with 0xFF.
     std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at.freeMaps), 256, std::uint8_t{0xFF});
-    putU8(out, at.sentinel, 0x80);
-    putU8(out, at.sentinel + 1, h.cryptMethod);
+    util::putU8(out, at.sentinel, 0x80);
+    util::putU8(out, at.sentinel + 1, h.cryptMethod);
 
     const std::span<const std::uint8_t> bytes(out);
-    putU32(out, 4, crc32(bytes.subspan(8, kPartialCrcSize)));
-    if (h.unicode) putU32(out, 524, crc32(bytes.subspan(8, kFullCrcSize)));
+    util::putU32(out, 4, crc32(bytes.subspan(8, kPartialCrcSize)));
+    if (h.unicode) util::putU32(out, 524, crc32(bytes.subspan(8, kFullCrcSize)));
     return out;
 }
 

@@ -94,19 +94,16 @@ BTreePage parseBTreePage(std::span<const std::uint8_t> page, bool unicode, PageT
 
 void writePageTrailer(std::span<std::uint8_t> page, bool unicode, PageType type, Bref ref) {
     const Layout& layout = unicode ? kUnicode : kAnsi;
-    std::uint8_t* t = page.data() + layout.dataSize;
-    auto put16 = [](std::uint8_t* p, std::uint16_t v) { p[0] = static_cast<std::uint8_t>(v); p[1] = static_cast<std::uint8_t>(v >> 8); };
-    auto put32 = [&](std::uint8_t* p, std::uint32_t v) { put16(p, static_cast<std::uint16_t>(v)); put16(p + 2, static_cast<std::uint16_t>(v >> 16)); };
-    t[0] = t[1] = static_cast<std::uint8_t>(type);
-    put16(t + 2, blockSignature(ref.ib, ref.bid));
+    const std::size_t t = layout.dataSize;
+    page[t] = page[t + 1] = static_cast<std::uint8_t>(type);
+    util::putU16(page, t + 2, blockSignature(ref.ib, ref.bid));
     const std::uint32_t crc = crc32(page.first(layout.dataSize));
     if (unicode) {
-        put32(t + 4, crc);
-        put32(t + 8, static_cast<std::uint32_t>(ref.bid));
-        put32(t + 12, static_cast<std::uint32_t>(ref.bid >> 32));
+        util::putU32(page, t + 4, crc);
+        util::putU64(page, t + 8, ref.bid);
     } else {
-        put32(t + 4, static_cast<std::uint32_t>(ref.bid));
-        put32(t + 8, crc);
+        util::putU32(page, t + 4, static_cast<std::uint32_t>(ref.bid));
+        util::putU32(page, t + 8, crc);
     }
 }
 

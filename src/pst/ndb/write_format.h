@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "pst/util/little_endian.h"
 
 namespace pst::ndb {
 
@@ -30,6 +33,11 @@ inline constexpr std::uint8_t kPageDensityList = 0x86;
 // Block types of internal blocks.
 inline constexpr std::uint8_t kBlockTypeXBlock = 0x01;
 inline constexpr std::uint8_t kBlockTypeSubnode = 0x02;
+
+// A BID or file offset: 8 bytes in Unicode files, 4 in ANSI files.
+inline void putId(std::span<std::uint8_t> out, std::size_t at, std::uint64_t value, bool unicode) {
+    util::putLe(out, at, value, unicode ? 8 : 4);
+}
 
 struct WriteFormat {
     bool unicode = true;

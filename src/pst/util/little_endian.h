@@ -1,7 +1,7 @@
 #pragma once
-// Little-endian readers over byte spans. Every read is checked: a read past the end throws
-// pst::Error(Corrupt) with the caller's description of what was being read. And the one writer
-// the temporary files of a store being written share.
+// Little-endian readers and writers over bytes, the engine's one way to lay out or read a number
+// as the PST format stores it. Every checked read throws pst::Error(Corrupt) with the caller's
+// description of what was being read; writes go into buffers the writer sized itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,9 +33,18 @@ inline std::uint64_t le64(const std::uint8_t* p) {
     return static_cast<std::uint64_t>(le32(p)) | (static_cast<std::uint64_t>(le32(p + 4)) << 32);
 }
 
+// Stores the low `bytes` bytes of `value` at `at`, least significant first.
+inline void putLe(std::span<std::uint8_t> out, std::size_t at, std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+inline void putU8(std::span<std::uint8_t> out, std::size_t at, std::uint8_t value) { out[at] = value; }
+inline void putU16(std::span<std::uint8_t> out, std::size_t at, std::uint16_t value) { putLe(out, at, value, 2); }
+inline void putU32(std::span<std::uint8_t> out, std::size_t at, std::uint32_t value) { putLe(out, at, value, 4); }
+inline void putU64(std::span<std::uint8_t> out, std::size_t at, std::uint64_t value) { putLe(out, at, value, 8); }
+
 // Appends the low `bytes` bytes of `value`, least significant first.
-inline void appendLe(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+inline void appendLe(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 // "0x1A4": how the engine names offsets and identifiers in its messages.

@@ -55,6 +55,26 @@ std::string cp1252ToUtf8(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+std::optional<char32_t> decodeUtf8(std::string_view utf8, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    bool valid = length != 0 && at + length <= utf8.size();
+    char32_t cp = 0;
+    if (valid) {
+        cp = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[at + k]);
+            valid = valid && (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && cp >= kSmallest[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    }
+    at += valid ? length : 1;
+    if (!valid) return std::nullopt;
+    return cp;
+}
+
 std::vector<std::uint8_t> utf8ToUtf16le(std::string_view utf8) {
     std::vector<std::uint8_t> out;
     out.reserve(utf8.size() * 2);
@@ -62,24 +82,8 @@ std::vector<std::uint8_t> utf8ToUtf16le(std::string_view utf8) {
         out.push_back(static_cast<std::uint8_t>(unit));
         out.push_back(static_cast<std::uint8_t>(unit >> 8));
     };
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        std::uint32_t cp = 0xFFFD;
-        bool valid = length != 0 && i + length <= utf8.size();
-        if (valid) {
-            cp = length == 1 ? lead : lead & (0x7Fu >> length);
-            for (std::size_t k = 1; k < length; ++k) {
-                const auto next = static_cast<unsigned char>(utf8[i + k]);
-                valid = valid && (next & 0xC0) == 0x80;
-                cp = (cp << 6) | (next & 0x3Fu);
-            }
-            static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-            valid = valid && cp >= kSmallest[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        }
-        if (!valid) cp = 0xFFFD;
-        i += valid ? length : 1;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t cp = decodeUtf8(utf8, at).value_or(0xFFFD);
         if (cp >= 0x10000) {
             put(0xD800 + ((cp - 0x10000) >> 10));
             put(0xDC00 + ((cp - 0x10000) & 0x3FF));

@@ -2,6 +2,7 @@
 // Text conversions between UTF-8, the engine's one text encoding, and what PST files store.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,5 +20,9 @@ std::string cp1252ToUtf8(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> utf8ToUtf16le(std::string_view utf8);
 
 void appendUtf8(std::string& out, char32_t codePoint);
+
+// Decodes the UTF-8 character at `at` and moves `at` past it. A malformed sequence (cut short,
+// overlong, a surrogate or past U+10FFFF) gives nothing and moves past its first byte only.
+std::optional<char32_t> decodeUtf8(std::string_view utf8, std::size_t& at);
 
 }  // namespace pst::util

@@ -1,6 +1,7 @@
 #include "runs/pages/destination_page.h"
 
 #include "app/link_label.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "runs/pages/info_button.h"
 
@@ -42,7 +43,7 @@ constexpr int kBarHeight = 8;
 }  // namespace
 
 COstrelPSTSplitDesPathDlg::COstrelPSTSplitDesPathDlg(WizardPage* parentPage) : SplitRunPage(parentPage, kTraits) {
-    setObjectName("page175");
+    setObjectName(QString("page%1").arg(kDestinationPage));
     const SplitJob& job = theApp().m_job;
     m_strSourcePath = job.m_strSourcePath;
     m_strSourcePassword = job.m_strSourcePassword;

@@ -27,8 +27,6 @@ class QProgressBar;
 class COstrelPSTSplitDesPathDlg : public SplitRunPage {
     Q_OBJECT
 public:
-    static constexpr int kDialogId = 175;
-
     explicit COstrelPSTSplitDesPathDlg(WizardPage* parentPage);
 
     void OnSplitPstFile() override;

@@ -1,5 +1,6 @@
 #include "runs/pages/size_page.h"
 
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ constexpr int kBarHeight = 8;
 }  // namespace
 
 COstrelSplitPSTBySizeDlg::COstrelSplitPSTBySizeDlg(WizardPage* parentPage) : SplitRunPage(parentPage, kTraits) {
-    setObjectName("page174");
+    setObjectName(QString("page%1").arg(kSizePage));
     const SplitJob& job = theApp().m_job;
     const QRect area = contentRect();
     BuildSizeEntry();

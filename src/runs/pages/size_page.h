@@ -32,8 +32,6 @@ class QProgressBar;
 class COstrelSplitPSTBySizeDlg : public SplitRunPage {
     Q_OBJECT
 public:
-    static constexpr int kDialogId = 174;
-
     explicit COstrelSplitPSTBySizeDlg(WizardPage* parentPage);
 
     void OnSplitPstFile() override;

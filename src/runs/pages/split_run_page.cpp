@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <system_error>
 
 namespace {
 // "Split PST file" needs more room than the other bottom-bar buttons.
@@ -45,9 +46,15 @@ OutputOptionsBlock::AddControl SplitRunPage::ControlAdder() {
 
 void SplitRunPage::StartRun(runs::SplitRequest request) {
     EnterRunState();
-    m_worker.Start([this, request = std::move(request)] {
-        runs::RunSplit(*this, request, [] { return theApp().CreateSession(); }, std::time(nullptr));
-    });
+    try {
+        m_worker.Start([this, request = std::move(request)] {
+            runs::RunSplit(*this, request, [] { return theApp().CreateSession(); }, std::time(nullptr));
+        });
+    } catch (const std::system_error& error) {
+        // No thread for the run: nothing was written, and the page stays for another try.
+        LeaveRunState();
+        services().Notice(this, QString("The split could not start: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
 }
 
 void SplitRunPage::OnStop() {

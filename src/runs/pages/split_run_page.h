@@ -9,15 +9,15 @@
 // its run still winds down. Between entering and leaving the running state Home, Back and Close
 // are turned away with the page's wait message; Stop asks, and on Yes the run stops after the item
 // in hand. A run ends with the completion dialog, or with the reason it could not go on, and then
-// the main page.
+// the main page; a run whose thread cannot be started says so and leaves the page idle.
 //
 // Controls: 1082 Split PST file, the page's Stop button, 1022 Back, 1020 Home, 1094 wait text
 // (the page builds it).
 
+#include "app/page_worker.h"
 #include "app/services.h"
 #include "app/wizard_page.h"
 #include "runs/pages/output_options_block.h"
-#include "runs/pages/page_worker.h"
 #include "runs/run_page.h"
 #include "runs/split_request.h"
 
@@ -98,5 +98,5 @@ private:
     QPushButton* m_stop = nullptr;
     std::atomic<int> m_nRunning{0};  // 1 while the run may go on; Stop clears it
     bool m_inRunState = false;       // user-interface thread only
-    PageWorker m_worker{this};       // last: ends (and waits for) the worker before the rest goes
+    PageWorker m_worker{*this};       // last: ends (and waits for) the worker before the rest goes
 };

@@ -14,6 +14,7 @@
 #include "pst/ndb/header.h"
 #include "pst/ndb/node_database.h"
 #include "pst/ndb/page.h"
+#include "pst/util/little_endian.h"
 
 namespace {
 
@@ -33,10 +34,6 @@ struct Facts {
 Facts factsOf(const DamagedCopy& copy) {
     const auto db = NodeDatabase::open(copy.path());
     return {db->unicode(), db->header(), *db->findBlock(db->node(kNidMessageStore).dataBid())};
-}
-
-void put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value, int width) {
-    for (int i = 0; i < width; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // The leaf page of a B-tree that holds a key: its place and bytes.
@@ -82,7 +79,7 @@ void clearAMapBit(DamagedCopy& copy, const Facts& facts, std::uint64_t ib) {
     const std::size_t bits = facts.unicode ? 0 : 4;
     page[bits + unit / 8] = static_cast<std::uint8_t>(page[bits + unit / 8] & ~(0x80 >> (unit % 8)));
     const std::size_t t = facts.unicode ? 496 : 500;
-    put(page, t + (facts.unicode ? 4 : 8), crc32(std::span<const std::uint8_t>(page).first(t)), 4);
+    pst::util::putLe(page, t + (facts.unicode ? 4 : 8), crc32(std::span<const std::uint8_t>(page).first(t)), 4);
     copy.writeAt(kFirstAMap, page);
 }
 
@@ -103,10 +100,10 @@ void swapRowIndexRecords(DamagedCopy& copy) {
     std::sort(records.begin(), records.end());
     std::vector<std::uint8_t> pattern(16), swapped(16);
     for (std::size_t i = 0; i < 2; ++i) {
-        put(pattern, 8 * i, records[i].first, 4);
-        put(pattern, 8 * i + 4, records[i].second, 4);
-        put(swapped, 8 * i, records[i].first, 4);
-        put(swapped, 8 * i + 4, records[1 - i].second, 4);
+        pst::util::putLe(pattern, 8 * i, records[i].first, 4);
+        pst::util::putLe(pattern, 8 * i + 4, records[i].second, 4);
+        pst::util::putLe(swapped, 8 * i, records[i].first, 4);
+        pst::util::putLe(swapped, 8 * i + 4, records[1 - i].second, 4);
     }
     copy.editBlock(table->dataBid(), [&](std::vector<std::uint8_t>& data) {
         const auto at = std::search(data.begin(), data.end(), pattern.begin(), pattern.end());
@@ -127,7 +124,7 @@ void subnodeTreeOntoItself(DamagedCopy& copy) {
     const std::size_t header = db->unicode() ? 8 : 4;
     copy.editBlock(tree, [&](std::vector<std::uint8_t>& data) {
         ASSERT_EQ(data[1], 0) << "an SLBLOCK";
-        put(data, header + 2 * width, tree, static_cast<int>(width));
+        pst::util::putLe(data, header + 2 * width, tree, width);
     });
 }
 
@@ -159,8 +156,8 @@ const DamageCase kCases[] = {
      [](DamagedCopy& c, const Facts& f) {
          auto root = c.readAt(f.header.nbtRoot.ib, kBTreePageSize);
          ASSERT_GT(root[488 + 3], 0) << "a branch page";
-         put(root, 8, f.header.nbtRoot.bid, 8);
-         put(root, 16, f.header.nbtRoot.ib, 8);
+         pst::util::putLe(root, 8, f.header.nbtRoot.bid, 8);
+         pst::util::putLe(root, 16, f.header.nbtRoot.ib, 8);
          writePageTrailer(root, true, PageType::NodeBTree, f.header.nbtRoot);
          c.writeAt(f.header.nbtRoot.ib, root);
      },
@@ -186,7 +183,7 @@ const DamageCase kCases[] = {
     {"ReferenceCountTooLow", "pstsdk-sample1.pst",
      [](DamagedCopy& c, const Facts& f) {
          editLeaf(c, f, PageType::BlockBTree, f.storeBlock.bid, [&](std::vector<std::uint8_t>& page, std::size_t size) {
-             put(page, leafIndexOf(page, f, f.storeBlock.bid) * size + 18, 0, 2);
+             pst::util::putLe(page, leafIndexOf(page, f, f.storeBlock.bid) * size + 18, 0, 2);
          });
      },
      "times but its reference count is 0"},

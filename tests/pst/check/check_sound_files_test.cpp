@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../ndb/sample_files.h"
-#include "../writer/scratch_dir.h"
-#include "../writer/writer_test_support.h"
+#include "../ndb/scratch_dir.h"
+#include "../ndb/writer_test_support.h"
 #include "pst/check/file_check.h"
 #include "pst/error.h"
 #include "pst/ltp/pc_builder.h"
@@ -77,11 +77,6 @@ class SoundWrittenStore : public testing::TestWithParam<Variant> {
 protected:
     ScratchDir dir;
 };
-
-PropertyValue int32Value(std::uint32_t v) {
-    return {kPtInt32, {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                       static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}};
-}
 
 // A message with an attachment table and two attachments, one with its data in a subnode.
 NodeContent messageNode(bool unicode, std::uint32_t i) {

@@ -29,10 +29,6 @@ std::pair<std::size_t, std::size_t> allocation(const Bytes& block, std::uint32_t
 
 std::size_t userRoot(const Bytes& block) { return allocation(block, util::le32(block.data() + 4)).first; }
 
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 // The record of a property in the PC's single leaf: key (2), type (2), value or HNID (4).
 std::size_t pcRecord(const Bytes& block, PropId id) {
     const std::size_t header = userRoot(block);
@@ -68,13 +64,13 @@ TEST(HostileHeap, DamagedPropertyContextsAreRefused) {
         {"allocation count", [](Bytes& b) { b[util::le16(b.data()) + 1] = 0xFF; }},
         {"allocations out of order", [](Bytes& b) { const std::size_t m = util::le16(b.data()); b[m + 6] = 0xFF; b[m + 7] = 0x0F; }},
         {"not a property context", [](Bytes& b) { b[3] = 0x7C; }},
-        {"user root names no allocation", [](Bytes& b) { put32(b, 4, 0x7FE0); }},
+        {"user root names no allocation", [](Bytes& b) { util::putU32(b, 4, 0x7FE0); }},
         {"B-tree header type", [](Bytes& b) { b[userRoot(b)] = 0x00; }},
         {"B-tree key size", [](Bytes& b) { b[userRoot(b) + 1] = 4; }},
         {"B-tree levels", [](Bytes& b) { b[userRoot(b) + 3] = 9; }},
-        {"B-tree root names no allocation", [](Bytes& b) { put32(b, userRoot(b) + 4, 0xFFE0); }},
-        {"value names a missing subnode", [](Bytes& b) { put32(b, pcRecord(b, kDisplayName) + 4, 0x7FFFFFE1); }},
-        {"value names a missing allocation", [](Bytes& b) { put32(b, pcRecord(b, kDisplayName) + 4, 0x7FE0); }},
+        {"B-tree root names no allocation", [](Bytes& b) { util::putU32(b, userRoot(b) + 4, 0xFFE0); }},
+        {"value names a missing subnode", [](Bytes& b) { util::putU32(b, pcRecord(b, kDisplayName) + 4, 0x7FFFFFE1); }},
+        {"value names a missing allocation", [](Bytes& b) { util::putU32(b, pcRecord(b, kDisplayName) + 4, 0x7FE0); }},
         {"8-byte value of the wrong size", [](Bytes& b) {
              const std::size_t at = pcRecord(b, kDisplayName);
              b[at + 2] = 0x40;  // claims a FILETIME; the heap item holds a 14-byte string
@@ -98,8 +94,8 @@ TEST(HostileHeap, DamagedTableContextsAreRefused) {
         {"row too short for its bitmap", [](Bytes& b) { b[userRoot(b) + 8] = 0; b[userRoot(b) + 9] = 0; }},
         {"column outside the row", [](Bytes& b) { b[userRoot(b) + 22 + 4] = 0xF0; }},
         {"column bit beyond the columns", [](Bytes& b) { b[userRoot(b) + 22 + 7] = 0xF0; }},
-        {"row matrix in a missing subnode", [](Bytes& b) { put32(b, userRoot(b) + 14, 0x7FFFFFE1); }},
-        {"row index names no allocation", [](Bytes& b) { put32(b, userRoot(b) + 10, 0xFFE0); }},
+        {"row matrix in a missing subnode", [](Bytes& b) { util::putU32(b, userRoot(b) + 14, 0x7FFFFFE1); }},
+        {"row index names no allocation", [](Bytes& b) { util::putU32(b, userRoot(b) + 10, 0xFFE0); }},
     };
     for (const auto& c : cases) {
         expectDamage(kRootHierarchy, c, [](const ndb::Node& node) {

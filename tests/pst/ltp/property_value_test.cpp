@@ -28,6 +28,16 @@ TEST(PropertyValue, ReadsStringsOfBothKinds) {
     EXPECT_EQ((PropertyValue{kPtString8, {0x80, 'a', 0xE9}}).asString(), "\u20ACa\u00E9");  // code page 1252
 }
 
+TEST(PropertyValue, IsBuiltAsStored) {
+    EXPECT_EQ(int32Value(-2).bytes, (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(int32Value(-2).asInt32(), -2);
+    EXPECT_EQ(int64Value(kPtSysTime, 0x0807060504030201).bytes, (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(int64Value(kPtSysTime, 0x0807060504030201).type, kPtSysTime);
+    EXPECT_EQ(boolValue(true).bytes, Bytes{1});
+    EXPECT_EQ(unicodeValue("\u20AC\U0001F600").bytes, (Bytes{0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE}));
+    EXPECT_EQ(binaryValue(Bytes{9, 8}).type, kPtBinary);
+}
+
 TEST(PropertyValue, RefusesTheWrongTypeOrTooFewBytes) {
     EXPECT_THROW((PropertyValue{kPtBinary, {1, 2}}).asString(), Error);
     EXPECT_THROW((PropertyValue{kPtUnicode, {}}).asInt32(), Error);

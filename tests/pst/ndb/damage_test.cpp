@@ -63,10 +63,8 @@ TEST(Damage, ABTreeCycleIsRefused) {
     ASSERT_GT(page[491], 0) << "the sample's NBT root should be a branch page";
     const std::size_t entry = page[490];  // the second branch: key, then its BREF
     std::uint64_t keyOfSecond = util::le64(page.data() + entry);
-    for (int i = 0; i < 8; ++i) {
-        page[entry + 8 + i] = static_cast<std::uint8_t>(root.bid >> (8 * i));
-        page[entry + 16 + i] = static_cast<std::uint8_t>(root.ib >> (8 * i));
-    }
+    util::putU64(page, entry + 8, root.bid);
+    util::putU64(page, entry + 16, root.ib);
     writePageTrailer(page, true, PageType::NodeBTree, root);
     copy.writeAt(root.ib, page);
 

@@ -9,17 +9,10 @@
 #include "pst/ndb/crc.h"
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/node_database.h"
+#include "pst/util/little_endian.h"
 #include "sample_files.h"
 
 namespace pst::testing {
-
-namespace {
-
-void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-}  // namespace
 
 DamagedCopy::DamagedCopy(const std::string& sample) {
     static std::atomic<int> counter{0};
@@ -59,8 +52,8 @@ void DamagedCopy::editHeader(const std::function<void(std::vector<std::uint8_t>&
     auto header = readAt(0, 564);
     edit(header);
     const bool unicode = header[10] >= 21;
-    put32(header, 4, ndb::crc32(std::span(header).subspan(8, 471)));
-    if (unicode) put32(header, 524, ndb::crc32(std::span(header).subspan(8, 516)));
+    util::putU32(header, 4, ndb::crc32(std::span(header).subspan(8, 471)));
+    if (unicode) util::putU32(header, 524, ndb::crc32(std::span(header).subspan(8, 516)));
     writeAt(0, header);
 }
 

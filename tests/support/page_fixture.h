@@ -7,16 +7,11 @@
 #include "app/quoravel_app.h"
 #include "app/wizard_page.h"
 #include "runs/folder_walk.h"
+#include "support/samples.h"
 
-#include <QDir>
-#include <QString>
 #include <string>
 
-namespace selection_test {
-
-inline std::string SamplePath(const char* name) {
-    return QDir::cleanPath(QString(QUORAVEL_SAMPLES_DIR) + "/" + name).toStdString();
-}
+namespace test_support {
 
 // The folder path of a folder entry: without its message class and its item count.
 inline std::string FolderPathOf(std::string entry) {
@@ -49,4 +44,4 @@ inline void RegisterStandIn(int dialogId) {
     RegisterPageFactory(dialogId, [dialogId](WizardPage* parent) { return std::make_unique<StandInPage>(parent, dialogId); });
 }
 
-}  // namespace selection_test
+}  // namespace test_support

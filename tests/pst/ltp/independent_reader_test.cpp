@@ -9,12 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "../ndb/scratch_dir.h"
+#include "../ndb/writer_test_support.h"
 #include "pst/ltp/pc_builder.h"
 #include "pst/ltp/tc_builder.h"
 #include "pst/ndb/file_writer.h"
-#include "scratch_dir.h"
-#include "writer_test_support.h"
-#include "pst/util/text.h"
 
 namespace {
 
@@ -28,12 +27,6 @@ constexpr PropId kExtraProperties = 1200;
 
 std::string bodyOf(int i) { return "Body " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 2 ? 5000 : 10), 'x'); }
 std::string subjectOf(int i) { return "Message " + std::to_string(i) + " " + std::string(250, static_cast<char>('a' + i % 26)); }
-
-PropertyValue unicodeValue(const std::string& text) { return {kPtUnicode, pst::util::utf8ToUtf16le(text)}; }
-PropertyValue int32Value(std::uint32_t v) {
-    return {kPtInt32, {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                       static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}};
-}
 
 // A message with two attachments: a small one in the heap, a large one in a subnode.
 NodeContent messageNode(bool unicode, int i) {
@@ -52,7 +45,7 @@ NodeContent messageNode(bool unicode, int i) {
         attachment.setBinary(0x3701, data);
         attachment.setInt32(0x0E20, static_cast<std::int32_t>(data.size()));
         node.subnodes.push_back({nid, attachment.build()});
-        attachments.addRow(nid, {{0x0E20, int32Value(static_cast<std::uint32_t>(data.size()))},
+        attachments.addRow(nid, {{0x0E20, int32Value(static_cast<std::int32_t>(data.size()))},
                                  {0x3704, unicodeValue("file" + std::to_string(k))},
                                  {0x3705, int32Value(1)}});
     }
@@ -80,7 +73,7 @@ void writeTinyStore(const std::filesystem::path& path, bool unicode, CryptMethod
     for (int i = 0; i < kMessages; ++i) {
         const Nid nid = writer.allocateNid(NidType::NormalMessage);
         writer.putNode(nid, writer.writeNode(messageNode(unicode, i)), kRootFolder);
-        contents.addRow(nid, {{0x0037, unicodeValue(subjectOf(i))}, {0x0E08, int32Value(1000u + static_cast<std::uint32_t>(i))}});
+        contents.addRow(nid, {{0x0037, unicodeValue(subjectOf(i))}, {0x0E08, int32Value(1000 + i)}});
     }
     writer.putNode(kRootFolder + 0xB, writer.writeNode(TableContextBuilder(unicode, {{0x3001, kPtUnicode}}).build()), kRootFolder);
     const NodeContent table = std::move(contents).build();

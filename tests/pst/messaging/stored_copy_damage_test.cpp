@@ -13,6 +13,7 @@
 #include "pst/messaging/store_writer.h"
 #include "pst/ndb/internal_blocks.h"
 #include "pst/ndb/node_database.h"
+#include "pst/util/little_endian.h"
 
 namespace {
 
@@ -20,20 +21,16 @@ using pst::ndb::Bid;
 
 constexpr std::size_t kIdSize = 8;  // the sample is a Unicode file
 
-void putBid(std::vector<std::uint8_t>& data, std::size_t at, Bid bid) {
-    for (std::size_t i = 0; i < kIdSize; ++i) data[at + i] = static_cast<std::uint8_t>(bid >> (8 * i));
-}
-
 // The edits: every reference of an XBLOCK, or every data or subnode reference of an SLBLOCK,
 // made the block's own BID.
 std::vector<std::function<void(std::vector<std::uint8_t>&)>> editsOf(Bid bid, const std::vector<std::uint8_t>& data) {
     const std::size_t count = data[2] | data[3] << 8;
     if (data[0] == pst::ndb::kDataTreeBlockType)
-        return {[=](auto& d) { for (std::size_t i = 0; i < count; ++i) putBid(d, 8 + i * kIdSize, bid); }};
+        return {[=](auto& d) { for (std::size_t i = 0; i < count; ++i) pst::util::putU64(d, 8 + i * kIdSize, bid); }};
     if (data[0] != pst::ndb::kSubnodeTreeBlockType || data[1] != 0) return {};
     auto entries = [=](std::size_t field) {
         return [=](std::vector<std::uint8_t>& d) {
-            for (std::size_t i = 0; i < count; ++i) putBid(d, 8 + i * 3 * kIdSize + field * kIdSize, bid);
+            for (std::size_t i = 0; i < count; ++i) pst::util::putU64(d, 8 + i * 3 * kIdSize + field * kIdSize, bid);
         };
     };
     return {entries(1), entries(2)};

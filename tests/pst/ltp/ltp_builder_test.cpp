@@ -6,6 +6,8 @@
 #include <map>
 #include <random>
 
+#include "../ndb/scratch_dir.h"
+#include "../ndb/writer_test_support.h"
 #include "pst/error.h"
 #include "pst/ltp/pc_builder.h"
 #include "pst/ltp/property_context.h"
@@ -13,8 +15,6 @@
 #include "pst/ltp/tc_builder.h"
 #include "pst/ndb/file_writer.h"
 #include "pst/ndb/node_database.h"
-#include "scratch_dir.h"
-#include "writer_test_support.h"
 #include "pst/util/text.h"
 
 namespace {

@@ -1,1 +1,0 @@
-#include "pst/version.h"
