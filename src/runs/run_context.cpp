@@ -5,13 +5,6 @@
 
 namespace runs {
 
-SessionCloser::~SessionCloser() {
-    try {
-        m_session.CloseSession();
-    } catch (const store::StoreError&) {
-    }
-}
-
 std::unique_ptr<store::Session> NewSession(const RunContext& run) {
     std::unique_ptr<store::Session> session;
     try {

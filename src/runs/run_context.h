@@ -11,6 +11,7 @@
 #include "runs/output_naming.h"
 #include "runs/run_page.h"
 #include "runs/run_report.h"
+#include "runs/session_closer.h"
 #include "runs/session_factory.h"
 #include "runs/split_request.h"
 
@@ -28,18 +29,6 @@ struct RunContext {
     const SessionFactory& createSession;
     std::string outputFolder;
     RunReport report;
-};
-
-// Closes a session however the scope is left; a failure to close is of no interest then.
-class SessionCloser {
-public:
-    explicit SessionCloser(store::Session& session) : m_session(session) {}
-    ~SessionCloser();
-    SessionCloser(const SessionCloser&) = delete;
-    SessionCloser& operator=(const SessionCloser&) = delete;
-
-private:
-    store::Session& m_session;
 };
 
 // A new session from the run's factory; EarlyStop when there is none.

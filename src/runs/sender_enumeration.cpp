@@ -1,28 +1,12 @@
 #include "runs/sender_enumeration.h"
 
+#include "runs/session_closer.h"
+
 #include <exception>
 #include <stdexcept>
 
 namespace runs {
 namespace {
-
-// Closes the enumeration's session however the enumeration ends; a failure to close is of no
-// interest to anyone then, since nothing was written.
-class SessionCloser {
-public:
-    explicit SessionCloser(store::Session& session) : m_session(session) {}
-    ~SessionCloser() {
-        try {
-            m_session.CloseSession();
-        } catch (...) {
-        }
-    }
-    SessionCloser(const SessionCloser&) = delete;
-    SessionCloser& operator=(const SessionCloser&) = delete;
-
-private:
-    store::Session& m_session;
-};
 
 class Enumeration {
 public:

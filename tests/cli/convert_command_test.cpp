@@ -12,7 +12,8 @@
 
 #include "cli_helpers.h"
 #include "cli/interrupt.h"
-#include "pst/messaging/message_store.h"
+#include "store/contract.h"
+#include "store/store_error.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -99,14 +100,27 @@ TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out, target.string() + "\n");
 
-    // Our own reader: the format, the encryption and the password asked for.
-    const auto store = pst::messaging::MessageStore::open(target);
-    EXPECT_EQ(store.unicode(), std::string(c.format) == "unicode");
+    // Through the store contract and the header's bytes: the format, the encryption and the
+    // password asked for.
+    const bool unicode = std::string(c.format) == "unicode";
+    const auto open = [&](const char* password) {
+        auto session = store::CreateSession();
+        session->OpenPstFile(target.string(), store::kOpenExisting, std::nullopt,
+                             password ? std::optional<std::string>(password) : std::nullopt, std::nullopt);
+        return session;
+    };
+    EXPECT_EQ(open(c.newPassword)->StoreList()->MainStore()->StoreKindCode(),
+              unicode ? store::kStoreUnicode : store::kStoreAnsi);
     const int crypt = std::string(c.encryption) == "none" ? 0 : std::string(c.encryption) == "compressible" ? 1 : 2;
-    EXPECT_EQ(store.database()->cryptMethod(), crypt);
-    EXPECT_EQ(store.isProtected(), c.newPassword != nullptr);
+    const auto header = cli_test::ReadBytes(target.string());
+    EXPECT_EQ(header.at(unicode ? 513 : 461), crypt);  // bCryptMethod
     if (c.newPassword) {
-        EXPECT_TRUE(store.acceptsPassword(c.newPassword));
+        try {
+            open(nullptr);
+            ADD_FAILURE() << "opened without its password";
+        } catch (const store::StoreError& error) {
+            EXPECT_EQ(error.code(), store::kPasswordNeededOrWrong);
+        }
     }
 
     const std::filesystem::path script = QUORAVEL_ORACLE_COMPARE;

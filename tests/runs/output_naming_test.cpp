@@ -2,6 +2,7 @@
 // free name of a mode.
 
 #include "runs/output_naming.h"
+#include "support/time_zone.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs with TZ set for the test's duration.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (m_old.empty()) unsetenv("TZ"); else setenv("TZ", m_old.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string m_old;
-};
+using ZoneGuard = test_support::InZone;
 
 std::time_t Utc(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm{};

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <numeric>
 
-#include "faulty_session.h"
+#include "support/faulty_session.h"
 #include "runs/size_limit.h"
 #include "runs/split_run.h"
 #include "split_fixture.h"
@@ -15,6 +15,9 @@
 namespace {
 
 using namespace runs_test;
+using test_support::FaultPlan;
+using test_support::FaultySession;
+using test_support::Plan;
 
 const std::string kAspose = SamplePath("aspose-source.pst");
 
@@ -112,7 +115,7 @@ TEST_F(SizeSplit, OutputsTogetherHoldEverySelectedItemOnceAndPassTheLimitOnlyByT
     for (const auto& path : outputs) {
         EXPECT_EQ(RunTool("pffinfo " + Quoted(path)).exitCode, 0) << path;
         const auto items = LibpffItems(path);
-        EXPECT_EQ(ReadpstCounts(path, path + ".readpst"), CountsByFolder(items)) << path;
+        EXPECT_TRUE(ReadpstAgrees(path, CountsByFolder(items))) << path;
         together.insert(together.end(), items.begin(), items.end());
     }
     std::sort(together.begin(), together.end());

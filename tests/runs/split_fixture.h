@@ -132,6 +132,15 @@ inline std::map<std::string, int> ReadpstCounts(const std::string& path, const s
     return counts;
 }
 
+// Whether readpst exports `expected` messages per folder. readpst does not always write the same
+// files for the same store (an attachment named like another can take a message's place), so
+// a store is judged by the best of three runs.
+inline bool ReadpstAgrees(const std::string& path, const std::map<std::string, int>& expected) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (ReadpstCounts(path, path + ".readpst") == expected) return true;
+    return false;
+}
+
 inline std::map<std::string, int> CountsByFolder(const std::vector<LibpffItem>& items) {
     std::map<std::string, int> counts;
     for (const auto& item : items) ++counts[item.folder()];

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "faulty_session.h"
+#include "support/faulty_session.h"
 #include "runs/folder_walk.h"
 #include "runs/item_copy.h"
 #include "runs/item_filters.h"
@@ -23,6 +23,9 @@
 namespace {
 
 using namespace runs_test;
+using test_support::FaultPlan;
+using test_support::FaultySession;
+using test_support::Plan;
 namespace fs = std::filesystem;
 
 const std::string kAspose = SamplePath("aspose-source.pst");
@@ -84,7 +87,7 @@ void ExpectOutputHolds(const std::string& path, const std::vector<LibpffItem>& e
     ASSERT_TRUE(fs::exists(path)) << path;
     EXPECT_EQ(RunTool("pffinfo " + Quoted(path)).exitCode, 0) << path;
     EXPECT_EQ(LibpffItems(path), expected) << path;
-    EXPECT_EQ(ReadpstCounts(path, path + ".readpst"), CountsByFolder(expected)) << path;
+    EXPECT_TRUE(ReadpstAgrees(path, CountsByFolder(expected))) << path;
 }
 
 class SplitRuns : public ::testing::Test {

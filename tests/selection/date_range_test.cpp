@@ -1,5 +1,6 @@
 #include "selection/date_range_list.h"
 #include "runs/local_time.h"
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,7 @@ using selection::DateRangeList;
 using runs::LocalDateTime;
 using Result = DateRangeList::AddResult;
 
-// Runs a test body in a given time zone and puts the previous one back.
-class InZone {
-public:
-    explicit InZone(const char* zone) {
-        if (const char* previous = std::getenv("TZ")) m_previous = previous;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~InZone() {
-        if (m_previous.empty()) unsetenv("TZ");
-        else setenv("TZ", m_previous.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string m_previous;
-};
+using test_support::InZone;
 
 TEST(LocalTime, TimeValuesFollowTheZoneAndStayInsideTheSpan) {
     struct Case {

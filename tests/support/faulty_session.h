@@ -11,7 +11,7 @@
 #include "store/contract.h"
 #include "store/store_error.h"
 
-namespace runs_test {
+namespace test_support {
 
 struct FaultPlan {
     std::string operation;
@@ -179,4 +179,4 @@ private:
     Plan m_plan;
 };
 
-}  // namespace runs_test
+}  // namespace test_support
