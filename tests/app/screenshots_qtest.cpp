@@ -16,20 +16,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/screenshot.h"
+
 class Screenshots : public QObject {
     Q_OBJECT
     QString folder;
     QTemporaryDir config;
     ScriptedServices services;
 
-    void Save(QWidget& window, const char* name) {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(200);
-        for (auto* box : window.findChildren<QLineEdit*>()) box->deselect();
-        QTest::qWait(50);
-        QVERIFY(window.grab().save(QDir(folder).filePath(name)));
-    }
+    void Save(QWidget& window, const char* name) { QVERIFY(test_support::SaveScreenshot(window, folder, name)); }
     static QString Sample(const char* name) { return QString::fromStdString(test_support::SamplePath(name)); }
 
 private slots:

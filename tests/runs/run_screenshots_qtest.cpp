@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/screenshot.h"
+
 using namespace test_support;
 
 class RunScreenshots : public QObject {
@@ -27,12 +29,7 @@ class RunScreenshots : public QObject {
     QTemporaryDir config;
     ScriptedServices services;
 
-    void Save(QWidget& window, const char* name) {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(200);
-        QVERIFY(window.grab().save(QDir(folder).filePath(name)));
-    }
+    void Save(QWidget& window, const char* name) { QVERIFY(test_support::SaveScreenshot(window, folder, name)); }
 
 private slots:
     void initTestCase() {

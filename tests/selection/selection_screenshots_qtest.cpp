@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "support/screenshot.h"
+
 using namespace test_support;
 
 class SelectionScreenshots : public QObject {
@@ -22,12 +24,7 @@ class SelectionScreenshots : public QObject {
     QString folder;
     ScriptedServices services;
 
-    void Save(QWidget& window, const char* name) {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(200);
-        QVERIFY(window.grab().save(QDir(folder).filePath(name)));
-    }
+    void Save(QWidget& window, const char* name) { QVERIFY(test_support::SaveScreenshot(window, folder, name)); }
 
 private slots:
     void initTestCase() {

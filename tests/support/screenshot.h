@@ -1,0 +1,23 @@
+#pragma once
+// Saves a window as the user would see it: shown, exposed, painted, with no text selected in its
+// edits (a selection is the focus's doing, not the page's), as `folder`/`name`. False when the
+// window never showed or the file could not be written.
+
+#include <QDir>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <QtTest>
+
+namespace test_support {
+
+inline bool SaveScreenshot(QWidget& window, const QString& folder, const char* name) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return false;
+    QTest::qWait(200);
+    for (auto* box : window.findChildren<QLineEdit*>()) box->deselect();
+    QTest::qWait(50);
+    return window.grab().save(QDir(folder).filePath(name));
+}
+
+}  // namespace test_support
