@@ -1,7 +1,7 @@
 #pragma once
-// What the workers of one split run share: the page, the request, the session factory, the
-// output folder and the report they fill. Also the pieces every worker uses to open and finish
-// its stores.
+// What the workers of one split run share: the page, the request, the session factory and the
+// report they fill (which names the output folder). Also the pieces every worker uses to open
+// and finish its stores.
 
 #include <functional>
 #include <memory>
@@ -27,7 +27,6 @@ struct RunContext {
     RunPage& page;
     const SplitRequest& request;
     const SessionFactory& createSession;
-    std::string outputFolder;
     RunReport report;
 };
 

@@ -20,7 +20,7 @@ void RunSeparateFolderSplit(RunContext& run) {
     const auto& folders = run.request.selectedFolders;
     if (!folders.empty()) run.page.StartFolders(folders.size());
     for (std::size_t i = 0; i < folders.size() && run.page.KeepRunning(); ++i) {
-        const OutputName name = ChooseOutputName(run.outputFolder, NamesOf(kSplitSeparatePsts).baseName,
+        const OutputName name = ChooseOutputName(run.report.outputFolder, NamesOf(kSplitSeparatePsts).baseName,
                                                  static_cast<unsigned>(i));
         std::unique_ptr<store::Session> output;
         try {

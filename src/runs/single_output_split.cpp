@@ -12,7 +12,7 @@ std::string FolderLine(const std::string& folderPath) {
 void RunSingleOutputSplit(RunContext& run, const std::string& baseName, const ItemFilter& filter) {
     const auto source = OpenSource(run);
     SessionCloser sourceCloser(*source);
-    const OutputName name = ChooseOutputName(run.outputFolder, baseName);
+    const OutputName name = ChooseOutputName(run.report.outputFolder, baseName);
     std::unique_ptr<store::Session> output;
     std::string sourceRootPath;
     try {

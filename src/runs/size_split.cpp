@@ -110,7 +110,7 @@ private:
     bool OpenOutputIfNone() {
         if (m_output) return true;
         if (m_failedOutput) return false;
-        m_name = ChooseOutputName(m_run.outputFolder, NamesOf(kSplitBySize).baseName, 0u);
+        m_name = ChooseOutputName(m_run.report.outputFolder, NamesOf(kSplitBySize).baseName, 0u);
         try {
             m_output = CreateMirroredOutput(m_run, *m_source, m_name);
         } catch (const store::StoreError& error) {

@@ -54,11 +54,10 @@ ModeNames NamesOf(SplitMode mode) {
 
 void RunSplit(RunPage& page, const SplitRequest& request, const SessionFactory& createSession,
               std::time_t started) {
-    RunContext run{page, request, createSession, {}, {}};
+    RunContext run{page, request, createSession, {}};
     try {
-        run.outputFolder = OutputFolderPath(request.destination, NamesOf(request.mode).folderPrefix, started);
-        run.report.outputFolder = run.outputFolder;
-        MakeOutputFolder(run.outputFolder);
+        run.report.outputFolder = OutputFolderPath(request.destination, NamesOf(request.mode).folderPrefix, started);
+        MakeOutputFolder(run.report.outputFolder);
         RunWorker(run);
     } catch (const EarlyStop& stop) {
         return page.StoppedEarly(stop.what());
