@@ -20,7 +20,9 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 FolderPlan::FolderPlan(store::Folder& topFolder) {
-    auto inbox = add(topFolder, "Inbox", "IPF.Note", 8);
+    // A long-kept inbox holds most of the mail (over half of all items), so a large store has
+    // one folder of tens of thousands of items, where a folder's size tells.
+    auto inbox = add(topFolder, "Inbox", "IPF.Note", 130);
     auto clients = add(*inbox, "Clients", "IPF.Note", 1);
     for (const char* client : kClients) {
         auto folder = add(*clients, client, "IPF.Note", 3);

@@ -1,13 +1,15 @@
 // Runs bench_generate on a small store and reads it back through the store contract and libpff:
-// the item count asked for, dozens of folders, many senders, dates over years, every subject its
-// own, attachment sizes that vary, the same store for the same seed, and an existing file left
-// alone.
+// the item count asked for, a file within a tenth of the size asked for, dozens of folders and
+// one that holds over half of the items, many senders, dates over years, every subject its own,
+// attachment sizes that vary, the same store for the same seed, and an existing file left alone.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -79,25 +81,30 @@ TEST_F(GeneratorTest, StoreHasTheItemsFoldersSendersAndDatesAskedFor) {
     const auto listed = listStore(out, folders);
     ASSERT_EQ(listed.size(), 400U);
     EXPECT_GE(folders, 40U);
-    std::set<std::string> subjects, senders, withItems;
+    std::set<std::string> subjects, senders;
+    std::map<std::string, std::size_t> perFolder;
     std::set<std::int64_t> sizes;
     store::FileTime first = listed.front().date, last = first;
     for (const auto& item : listed) {
         subjects.insert(item.subject);
         senders.insert(item.sender);
-        withItems.insert(item.folder);
+        ++perFolder[item.folder];
         sizes.insert(item.size);
         first = std::min(first, item.date);
         last = std::max(last, item.date);
     }
     EXPECT_EQ(subjects.size(), listed.size());
     EXPECT_GE(senders.size(), 50U);
-    EXPECT_GE(withItems.size(), 30U);
+    EXPECT_GE(perFolder.size(), 30U);
+    std::size_t largest = 0;
+    for (const auto& [folder, count] : perFolder) largest = std::max(largest, count);
+    EXPECT_GT(largest, listed.size() / 2);
     // Copies alone would repeat the 39 sample items' sizes.
     EXPECT_GE(sizes.size(), 100U);
     constexpr store::FileTime kTicksPerYear = 315576000000000;
     EXPECT_GE(last - first, 10 * kTicksPerYear);
-    EXPECT_GE(fs::file_size(out), 8U << 20);
+    const double asked = 8 << 20;
+    EXPECT_NEAR(static_cast<double>(fs::file_size(out)), asked, asked / 10);
 }
 
 TEST_F(GeneratorTest, SameSeedSameStoreAndLibpffReadsEveryItem) {
