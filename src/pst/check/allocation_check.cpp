@@ -20,16 +20,6 @@ using util::hex;
 constexpr std::size_t kMapBytes = 496;
 constexpr std::size_t kUnitsPerRange = kMapBytes * 8;
 
-const char* mapName(std::uint8_t type) {
-    switch (type) {
-        case ndb::kPageAMap: return "AMap";
-        case ndb::kPagePMap: return "PMap";
-        case ndb::kPageFMap: return "FMap";
-        case ndb::kPageFPMap: return "FPMap";
-        default: return "density list";
-    }
-}
-
 bool bitSet(const std::vector<std::uint8_t>& bits, std::uint64_t index) {
     return (bits[index / 8] & (0x80 >> (index % 8))) != 0;
 }
@@ -61,7 +51,7 @@ private:
     // The bits of a map page (496 bytes), after its trailer checks; nullopt when it is unsound
     // (reported).
     std::optional<std::vector<std::uint8_t>> readMapPage(std::uint64_t ib, std::uint8_t type) {
-        const std::string name = std::string(mapName(type)) + " page at offset " + hex(ib);
+        const std::string name = std::string(mapPageName(type)) + " page at offset " + hex(ib);
         std::vector<std::uint8_t> page(ndb::kPageSize);
         try {
             layout_.file.read(ib, page);
@@ -88,10 +78,10 @@ private:
         for (std::uint64_t range = 0; range < rangeCount_; ++range) {
             for (const std::uint8_t type : ndb::mapPagesOfRange(range)) {
                 const std::uint64_t ib = ndb::mapPageOffset(range, type);
-                mapPages_.push_back({ib, ndb::kPageSize, std::string(mapName(type)) + " page"});
+                mapPages_.push_back({ib, ndb::kPageSize, UsedRange::Kind::MapPage, type, 0});
                 auto bits = ib + ndb::kPageSize <= layout_.end() ? readMapPage(ib, type) : std::nullopt;
                 if (ib + ndb::kPageSize > layout_.end()) {
-                    problems().error(std::string(mapName(type)) + " page at offset " + hex(ib) + ": lies past the end of the file");
+                    problems().error(std::string(mapPageName(type)) + " page at offset " + hex(ib) + ": lies past the end of the file");
                 }
                 if (type == ndb::kPageAMap) amaps_.push_back(std::move(bits));
                 if (type == ndb::kPagePMap) pmaps_.push_back(std::move(bits));
@@ -102,9 +92,10 @@ private:
 
     std::vector<UsedRange> usedRanges() const {
         std::vector<UsedRange> used = layout_.pages;
-        for (const auto& [key, entry] : layout_.blocks) {
-            used.push_back({entry.offset, ndb::blockStoredSize(entry.size, layout_.unicode()),
-                            "block " + hex(entry.bid)});
+        used.reserve(used.size() + layout_.blocks.size() + mapPages_.size());
+        for (const auto& entry : layout_.blocks) {
+            used.push_back({entry.offset, static_cast<std::uint32_t>(ndb::blockStoredSize(entry.size, layout_.unicode())),
+                            UsedRange::Kind::Block, 0, entry.bid});
         }
         used.insert(used.end(), mapPages_.begin(), mapPages_.end());
         std::sort(used.begin(), used.end(), [](const UsedRange& a, const UsedRange& b) { return a.ib < b.ib; });
@@ -115,7 +106,7 @@ private:
         const UsedRange* reaching = nullptr;  // of the ranges so far, the one that ends last
         for (const auto& range : used) {
             if (reaching && range.ib < reaching->ib + reaching->size) {
-                problems().error(range.what + " at offset " + hex(range.ib) + ": overlaps " + reaching->what +
+                problems().error(range.what() + " at offset " + hex(range.ib) + ": overlaps " + reaching->what() +
                                  " at offset " + hex(reaching->ib));
             }
             if (!reaching || range.ib + range.size > reaching->ib + reaching->size) reaching = &range;
@@ -129,7 +120,7 @@ private:
             if (first < ndb::kFirstAMapOffset || last >= layout_.end()) continue;  // reported by the walks
             for (std::uint64_t ib = first; ib <= last; ib += ndb::kBlockAlignment) {
                 if (!allocated(ib)) {
-                    problems().error(range.what + " at offset " + hex(range.ib) + ": is not marked allocated in the AMap at " +
+                    problems().error(range.what() + " at offset " + hex(range.ib) + ": is not marked allocated in the AMap at " +
                                      hex(ndb::amapRangeStart(ndb::amapRangeOf(ib))) + " (unit at " + hex(ib) + ")");
                     break;
                 }
@@ -183,7 +174,7 @@ private:
             const std::uint64_t pmap = index / kUnitsPerRange;
             if (pmap >= pmaps_.size() || !pmaps_[pmap]) continue;
             if (!bitSet(*pmaps_[pmap], index % kUnitsPerRange)) {
-                problems().error(page.what + ": is marked free in the PMap at " + hex(ndb::mapPageOffset(pmap * 8, ndb::kPagePMap)));
+                problems().error(page.what() + ": is marked free in the PMap at " + hex(ndb::mapPageOffset(pmap * 8, ndb::kPagePMap)));
             }
         }
     }

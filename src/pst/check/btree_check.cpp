@@ -37,9 +37,12 @@ public:
 private:
     const char* treeName() const { return type_ == PageType::BlockBTree ? "block B-tree" : "node B-tree"; }
 
-    std::string pageName(Bref ref) const {
-        return "page " + hex(ref.bid) + " at offset " + hex(ref.ib) + " (" + treeName() + ")";
+    UsedRange pageRange(Bref ref) const {
+        const auto kind = type_ == PageType::BlockBTree ? UsedRange::Kind::BlockPage : UsedRange::Kind::NodePage;
+        return {ref.ib, ndb::kPageSize, kind, 0, ref.bid};
     }
+
+    std::string pageName(Bref ref) const { return pageRange(ref).what(); }
 
     void error(Bref ref, const std::string& what) { layout_.problems.error(pageName(ref) + ": " + what); }
 
@@ -74,7 +77,7 @@ private:
         if (!placeIsSound(ref)) return;
         const auto page = read(ref);
         if (!page) return;
-        layout_.pages.push_back({ref.ib, ndb::kPageSize, pageName(ref)});
+        layout_.pages.push_back(pageRange(ref));
         if (ref.bid > layout_.maxPageBid) layout_.maxPageBid = ref.bid;
 
         if (page->level > kMaxLevel) return error(ref, "has level " + std::to_string(page->level) + ", deeper than any file needs");
@@ -121,23 +124,21 @@ private:
     }
 
     void addBlock(Bref page, const ndb::BlockEntry& entry) {
-        const std::string name = "block " + hex(entry.bid) + " at offset " + hex(entry.offset);
+        const auto name = [&] { return "block " + hex(entry.bid) + " at offset " + hex(entry.offset); };
         const bool unicode = layout_.unicode();
         if (entry.size > ndb::maxBlockData(unicode)) {
-            layout_.problems.error(name + ": its size " + std::to_string(entry.size) + " is larger than a block holds (listed in " + pageName(page) + ")");
+            layout_.problems.error(name() + ": its size " + std::to_string(entry.size) + " is larger than a block holds (listed in " + pageName(page) + ")");
             layout_.unusableBlocks.insert(ndb::bidKey(entry.bid));
             return;
         }
         const std::uint64_t stored = ndb::blockStoredSize(entry.size, unicode);
         if (entry.offset % ndb::kBlockAlignment != 0 || entry.offset < ndb::kFirstAMapOffset ||
             entry.offset + stored > layout_.end()) {
-            layout_.problems.error(name + ": lies outside the file's block space (listed in " + pageName(page) + ")");
+            layout_.problems.error(name() + ": lies outside the file's block space (listed in " + pageName(page) + ")");
             layout_.unusableBlocks.insert(ndb::bidKey(entry.bid));
             return;
         }
-        if (!layout_.blocks.emplace(ndb::bidKey(entry.bid), entry).second) {
-            layout_.problems.error(name + ": is listed twice in the block B-tree");
-        }
+        layout_.blocks.add(entry);
     }
 
     FileLayout& layout_;
@@ -149,6 +150,10 @@ private:
 
 void checkBTrees(FileLayout& layout) {
     BTreeWalk(layout, PageType::BlockBTree).run(layout.header.bbtRoot);
+    for (const auto& entry : layout.blocks.seal()) {
+        layout.problems.error("block " + hex(entry.bid) + " at offset " + hex(entry.offset) +
+                              ": is listed twice in the block B-tree");
+    }
     BTreeWalk(layout, PageType::NodeBTree).run(layout.header.nbtRoot);
 }
 

@@ -36,7 +36,7 @@ std::optional<ndb::Header> checkHeader(const ndb::FileReader& file, Problems& pr
 void checkHeaderCounters(const FileLayout& layout) {
     // Bit 0 of a BID is a flag and bit 1 marks internal blocks: block BIDs step by 4.
     ndb::Bid maxBlock = 0;
-    for (const auto& [key, entry] : layout.blocks) maxBlock = std::max(maxBlock, key & ~ndb::Bid{3});
+    for (const auto& entry : layout.blocks) maxBlock = std::max(maxBlock, ndb::bidKey(entry.bid) & ~ndb::Bid{3});
     if (!layout.blocks.empty() && layout.header.nextBid <= maxBlock) {
         layout.problems.error("header: the next block id " + hex(layout.header.nextBid) +
                               " is not past block " + hex(maxBlock) + ", which is in use");

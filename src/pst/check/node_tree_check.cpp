@@ -24,18 +24,18 @@ constexpr int kMaxSubnodeNesting = 64;
 
 enum class Visit { Unseen, InProgress, Done, Bad };
 
+// One per block of the BBT, beside it: 8 bytes a block. What an internal block's tree holds
+// (data size, NID range) is kept apart, as internal blocks are few.
 struct BlockUse {
     std::uint32_t references = 0;
     Visit visit = Visit::Unseen;
-    std::uint64_t dataSize = 0;                 // data trees: bytes of data below
-    std::pair<Nid, Nid> nidRange{0, 0};         // subnode trees: first and last NID below
 };
 
 enum class Expect { AnyData, DataBlock, XBlock };
 
 class NodeTreeWalk {
 public:
-    explicit NodeTreeWalk(FileLayout& layout) : layout_(layout) {}
+    explicit NodeTreeWalk(FileLayout& layout) : layout_(layout), uses_(layout.blocks.size()) {}
 
     void run() {
         for (const auto& node : layout_.nodes) {
@@ -56,20 +56,23 @@ private:
         return "block " + hex(entry.bid) + " at offset " + hex(entry.offset);
     }
 
-    // Counts the reference and finds the block; nullopt when it cannot be followed (reported).
-    std::optional<ndb::BlockEntry> follow(Bid bid, const std::string& owner, const char* role) {
+    BlockUse& useOf(const ndb::BlockEntry& entry) { return uses_[layout_.blocks.indexOf(entry)]; }
+
+    // Counts the reference and finds the block; nullptr when it cannot be followed (reported).
+    const ndb::BlockEntry* follow(Bid bid, const std::string& owner, const char* role) {
         const Bid key = ndb::bidKey(bid);
-        uses_[key].references += 1;
         if (bid == 0) {
             problems().error(owner + ": has no " + role);
-            return std::nullopt;
+            return nullptr;
         }
-        const auto found = layout_.blocks.find(key);
-        if (found != layout_.blocks.end()) return found->second;
+        if (const auto* found = layout_.blocks.find(key)) {
+            useOf(*found).references += 1;
+            return found;
+        }
         if (layout_.unusableBlocks.count(key) == 0) {
             problems().error(owner + ": its " + role + " " + hex(bid) + " is not in the block B-tree");
         }
-        return std::nullopt;
+        return nullptr;
     }
 
     // The block's data after its trailer checks, or nullopt (reported).
@@ -88,10 +91,10 @@ private:
 
     // Returns the bytes of data the tree holds, or nullopt when that is not known.
     std::optional<std::uint64_t> dataTree(Bid bid, const std::string& owner, Expect expect) {
-        const auto entry = follow(bid, owner, "data block");
+        const auto* entry = follow(bid, owner, "data block");
         if (!entry) return std::nullopt;
-        BlockUse& use = uses_[ndb::bidKey(bid)];
-        if (use.visit == Visit::Done) return use.dataSize;
+        BlockUse& use = useOf(*entry);
+        if (use.visit == Visit::Done) return ndb::bidIsInternal(entry->bid) ? dataSizes_[entry->bid] : entry->size;
         if (use.visit == Visit::Bad) return std::nullopt;
         if (use.visit == Visit::InProgress) {
             problems().error(blockName(*entry) + ": is reached again from inside its own data tree (a cycle)");
@@ -100,7 +103,7 @@ private:
         use.visit = Visit::InProgress;
         const auto size = dataTreeBelow(*entry, owner, expect);
         use.visit = size ? Visit::Done : Visit::Bad;
-        use.dataSize = size.value_or(0);
+        if (size && ndb::bidIsInternal(entry->bid)) dataSizes_[entry->bid] = *size;
         return size;
     }
 
@@ -155,10 +158,10 @@ private:
     // Returns the first and last NID below the tree, or nullopt when that is not known.
     std::optional<std::pair<Nid, Nid>> subnodeTree(Bid bid, const std::string& owner, int nesting,
                                                    std::optional<std::uint8_t> level) {
-        const auto entry = follow(bid, owner, "subnode tree");
+        const auto* entry = follow(bid, owner, "subnode tree");
         if (!entry) return std::nullopt;
-        BlockUse& use = uses_[ndb::bidKey(bid)];
-        if (use.visit == Visit::Done) return use.nidRange;
+        BlockUse& use = useOf(*entry);
+        if (use.visit == Visit::Done) return nidRanges_[entry->bid];
         if (use.visit == Visit::Bad) return std::nullopt;
         if (use.visit == Visit::InProgress) {
             problems().error(blockName(*entry) + ": is reached again from inside its own subnode tree (a cycle)");
@@ -171,7 +174,7 @@ private:
         use.visit = Visit::InProgress;
         const auto range = subnodeTreeBelow(*entry, owner, nesting, level);
         use.visit = range ? Visit::Done : Visit::Bad;
-        if (range) use.nidRange = *range;
+        if (range) nidRanges_[entry->bid] = *range;
         return range;
     }
 
@@ -235,9 +238,8 @@ private:
     }
 
     void compareReferenceCounts() {
-        for (const auto& [key, entry] : layout_.blocks) {
-            const auto found = uses_.find(key);
-            const std::uint32_t used = found == uses_.end() ? 0 : found->second.references;
+        for (const auto& entry : layout_.blocks) {
+            const std::uint32_t used = useOf(entry).references;
             if (used == 0) {
                 problems().warning(blockName(entry) + ": no node uses it (unreachable space)");
             } else if (used > entry.refCount) {
@@ -248,7 +250,9 @@ private:
     }
 
     FileLayout& layout_;
-    std::map<Bid, BlockUse> uses_;
+    std::vector<BlockUse> uses_;                      // by position in layout_.blocks
+    std::map<Bid, std::uint64_t> dataSizes_;          // data trees: bytes of data below
+    std::map<Bid, std::pair<Nid, Nid>> nidRanges_;    // subnode trees: first and last NID below
 };
 
 }  // namespace

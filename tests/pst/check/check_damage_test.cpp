@@ -180,6 +180,13 @@ const DamageCase kCases[] = {
          });
      },
      "overlaps block"},
+    {"BlockListedTwice", "pstsdk-sample1.pst",
+     [](DamagedCopy& c, const Facts& f) {
+         editLeaf(c, f, PageType::BlockBTree, f.storeBlock.bid, [](std::vector<std::uint8_t>& page, std::size_t size) {
+             std::copy_n(page.begin(), 8, page.begin() + static_cast<std::ptrdiff_t>(size));  // entry 1 takes entry 0's BID
+         });
+     },
+     "is listed twice in the block B-tree"},
     {"ReferenceCountTooLow", "pstsdk-sample1.pst",
      [](DamagedCopy& c, const Facts& f) {
          editLeaf(c, f, PageType::BlockBTree, f.storeBlock.bid, [&](std::vector<std::uint8_t>& page, std::size_t size) {
