@@ -72,9 +72,10 @@ private:
         }
     }
 
+    // Values kept in subnodes are sized, not read: the node tree walk has checked their blocks.
     static void properties(const ndb::Node& node) {
         const ltp::PropertyContext pc(node);
-        for (const ltp::PropId id : pc.propertyIds()) (void)pc.get(id);
+        for (const ltp::PropId id : pc.propertyIds()) (void)pc.sizeOf(id);
     }
 
     void table(const ndb::Node& node, const std::string& where) {

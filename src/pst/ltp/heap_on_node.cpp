@@ -90,4 +90,11 @@ std::vector<std::uint8_t> HeapOnNode::readHnid(std::uint32_t hnid) const {
     return sub->read();
 }
 
+std::uint64_t HeapOnNode::hnidSize(std::uint32_t hnid) const {
+    if (hnidIsHid(hnid)) return get(hnid).size();
+    const auto sub = node_.subnode(hnid);
+    if (!sub) damaged(node_.nid(), "names subnode " + hex(hnid) + ", which is missing");
+    return sub->size();
+}
+
 }  // namespace pst::ltp

@@ -37,6 +37,8 @@ public:
 
     // A value named by an HNID: an allocation of this heap, or the whole data of a subnode.
     std::vector<std::uint8_t> readHnid(std::uint32_t hnid) const;
+    // The size of what an HNID names, without reading a subnode's data (only its data tree).
+    std::uint64_t hnidSize(std::uint32_t hnid) const;
 
 private:
     struct Block {

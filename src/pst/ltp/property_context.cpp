@@ -65,10 +65,23 @@ std::optional<PropertyValue> PropertyContext::get(PropId id) const {
         return value;
     }
     value.bytes = heap_.readHnid(e->value);
-    const std::size_t size = fixedSize(isMultiValued(e->type) ? baseType(e->type) : e->type);
-    const bool fits = size == 0 || (isMultiValued(e->type) ? value.bytes.size() % size == 0 : value.bytes.size() == size);
-    if (!fits) damaged(heap_.node().nid(), "hold property " + hex(id) + " with a value of the wrong size");
+    checkSize(*e, value.bytes.size());
     return value;
+}
+
+std::optional<std::uint64_t> PropertyContext::sizeOf(PropId id) const {
+    const Entry* e = find(id);
+    if (!e) return std::nullopt;
+    if (storedInline(e->type)) return fixedSize(e->type);
+    const std::uint64_t size = heap_.hnidSize(e->value);
+    checkSize(*e, size);
+    return size;
+}
+
+void PropertyContext::checkSize(const Entry& entry, std::uint64_t size) const {
+    const std::size_t unit = fixedSize(isMultiValued(entry.type) ? baseType(entry.type) : entry.type);
+    const bool fits = unit == 0 || (isMultiValued(entry.type) ? size % unit == 0 : size == unit);
+    if (!fits) damaged(heap_.node().nid(), "hold property " + hex(entry.id) + " with a value of the wrong size");
 }
 
 }  // namespace pst::ltp

@@ -19,6 +19,9 @@ public:
     std::vector<PropId> propertyIds() const;            // in BTH order
     std::optional<PropertyValue> get(PropId id) const;  // large values read from the HN or subnodes
     std::optional<PropType> typeOf(PropId id) const;
+    // The value's size in bytes, checked against its type as get() checks it, without reading
+    // a value kept in a subnode: for a check that reads every block once on its own.
+    std::optional<std::uint64_t> sizeOf(PropId id) const;
 
 private:
     struct Entry {
@@ -27,6 +30,7 @@ private:
         std::uint32_t value;  // the value itself (up to 4 bytes) or an HNID
     };
     const Entry* find(PropId id) const;
+    void checkSize(const Entry& entry, std::uint64_t size) const;
 
     HeapOnNode heap_;
     std::vector<Entry> entries_;  // sorted by id, as the BTH keeps them
