@@ -8,6 +8,7 @@
 #include "pst/error.h"
 #include "pst/ndb/block.h"
 #include "pst/ndb/internal_blocks.h"
+#include "pst/ndb/read_ahead.h"
 #include "pst/util/little_endian.h"
 
 namespace pst::check {
@@ -35,7 +36,7 @@ enum class Expect { AnyData, DataBlock, XBlock };
 
 class NodeTreeWalk {
 public:
-    explicit NodeTreeWalk(FileLayout& layout) : layout_(layout), uses_(layout.blocks.size()) {}
+    explicit NodeTreeWalk(FileLayout& layout) : layout_(layout), readAhead_(layout.file), uses_(layout.blocks.size()) {}
 
     void run() {
         for (const auto& node : layout_.nodes) {
@@ -78,9 +79,10 @@ private:
     // The block's data after its trailer checks, or nullopt (reported).
     std::optional<std::vector<std::uint8_t>> readChecked(const ndb::BlockEntry& entry) {
         const bool unicode = layout_.unicode();
-        std::vector<std::uint8_t> stored(ndb::blockStoredSize(entry.size, unicode));
+        stored_.resize(ndb::blockStoredSize(entry.size, unicode));
+        auto& stored = stored_;
         try {
-            layout_.file.read(entry.offset, stored);
+            readAhead_.read(entry.offset, stored);
             const auto data = ndb::checkBlock(stored, unicode, entry);
             return std::vector<std::uint8_t>(data.begin(), data.end());
         } catch (const Error& e) {
@@ -250,6 +252,8 @@ private:
     }
 
     FileLayout& layout_;
+    ndb::ReadAhead readAhead_;                        // a node's blocks mostly lie together
+    std::vector<std::uint8_t> stored_;                // the block being checked, reused
     std::vector<BlockUse> uses_;                      // by position in layout_.blocks
     std::map<Bid, std::uint64_t> dataSizes_;          // data trees: bytes of data below
     std::map<Bid, std::pair<Nid, Nid>> nidRanges_;    // subnode trees: first and last NID below
