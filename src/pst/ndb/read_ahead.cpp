@@ -5,43 +5,58 @@
 namespace pst::ndb {
 
 namespace {
-constexpr std::size_t kWindowSize = 64 * 1024;
+constexpr std::uint64_t kChunkSize = 32 * 1024;
 // A read this close to where the previous one ended belongs to the same stretch of blocks: a
 // little past it (padding, pages between blocks) or back within it (writers put a node's data
 // tree and subnode tree after the blocks they list).
 constexpr std::uint64_t kForwardSlack = 64 * 1024;
 constexpr std::uint64_t kBackwardSlack = 512 * 1024;
+
+std::uint64_t chunkStart(std::uint64_t offset) { return offset - offset % kChunkSize; }
 }  // namespace
 
-bool ReadAhead::inWindow(std::uint64_t offset, std::size_t size) const {
-    return offset >= windowStart_ && offset - windowStart_ <= window_.size() &&
-           size <= window_.size() - (offset - windowStart_);
+bool ReadAhead::near(std::uint64_t offset) const {
+    return nextExpected_ != UINT64_MAX && offset <= nextExpected_ + kForwardSlack &&
+           offset + kBackwardSlack >= nextExpected_;
+}
+
+const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t start) {
+    for (auto& chunk : chunks_) {
+        if (chunk.start == start) {
+            chunk.lastUse = ++uses_;
+            return &chunk;
+        }
+    }
+    if (start >= file_.size()) return nullptr;
+    Chunk& oldest = *std::min_element(chunks_.begin(), chunks_.end(),
+                                      [](const Chunk& a, const Chunk& b) { return a.lastUse < b.lastUse; });
+    oldest.start = UINT64_MAX;
+    oldest.bytes.resize(static_cast<std::size_t>(std::min(kChunkSize, file_.size() - start)));
+    try {
+        file_.read(start, oldest.bytes);
+    } catch (...) {
+        return nullptr;  // the caller's own read reports what is wrong
+    }
+    oldest.start = start;
+    oldest.lastUse = ++uses_;
+    return &oldest;
 }
 
 void ReadAhead::read(std::uint64_t offset, std::span<std::uint8_t> out) {
     std::lock_guard lock(mutex_);
-    const bool near = nextExpected_ != UINT64_MAX && offset <= nextExpected_ + kForwardSlack &&
-                      offset + kBackwardSlack >= nextExpected_;
+    const bool wanted = near(offset) && out.size() < kChunkSize;
     nextExpected_ = offset + out.size();
-    if (inWindow(offset, out.size())) {
-        std::copy_n(window_.begin() + static_cast<std::ptrdiff_t>(offset - windowStart_), out.size(), out.begin());
-        return;
+    std::size_t done = 0;
+    while (wanted && done < out.size()) {
+        const std::uint64_t at = offset + done;
+        const Chunk* chunk = chunkAt(chunkStart(at));
+        if (!chunk || at - chunk->start >= chunk->bytes.size()) break;
+        const std::size_t from = static_cast<std::size_t>(at - chunk->start);
+        const std::size_t count = std::min(out.size() - done, chunk->bytes.size() - from);
+        std::copy_n(chunk->bytes.begin() + static_cast<std::ptrdiff_t>(from), count, out.begin() + static_cast<std::ptrdiff_t>(done));
+        done += count;
     }
-    const std::uint64_t left = offset < file_.size() ? file_.size() - offset : 0;
-    if (!near || out.size() >= kWindowSize || left < out.size()) {
-        file_.read(offset, out);  // also what reports a read past the end
-        return;
-    }
-    window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, left)));
-    try {
-        file_.read(offset, window_);
-    } catch (...) {
-        window_.clear();  // the part past what was asked for may be what failed
-        file_.read(offset, out);
-        return;
-    }
-    windowStart_ = offset;
-    std::copy_n(window_.begin(), out.size(), out.begin());
+    if (done < out.size()) file_.read(offset, out);  // also what reports a read past the end
 }
 
 }  // namespace pst::ndb

@@ -1,9 +1,11 @@
 #pragma once
 // Block reads that stay in one stretch of a file (a message's blocks, which most writers lay out
-// together) are served from one window read ahead of them, so that a store copied block for block
-// costs a system call per window instead of one per block. Reads that jump about go to the file as
-// they are. Thread-safe.
+// together) are served from a few 32 KB chunks of the file, aligned on 32 KB and read whole, so
+// that a store copied block for block costs a system call per chunk instead of one per block and
+// reads each chunk once while the reads move about inside it and its neighbours. Reads that jump
+// far go to the file as they are. Holds four chunks (128 KB). Thread-safe.
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -21,12 +23,20 @@ public:
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
 
 private:
-    bool inWindow(std::uint64_t offset, std::size_t size) const;
+    struct Chunk {
+        std::uint64_t start = UINT64_MAX;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t lastUse = 0;
+    };
+
+    // The chunk that starts at `start`, read if it is not held; nullptr when it cannot be read.
+    const Chunk* chunkAt(std::uint64_t start);
+    bool near(std::uint64_t offset) const;
 
     const FileReader& file_;
     std::mutex mutex_;
-    std::vector<std::uint8_t> window_;
-    std::uint64_t windowStart_ = 0;
+    std::array<Chunk, 4> chunks_;
+    std::uint64_t uses_ = 0;
     std::uint64_t nextExpected_ = UINT64_MAX;  // where the previous read ended
 };
 

@@ -27,6 +27,17 @@ private:
     std::uint64_t from_, to_;
 };
 
+// Counts what is read from the disk.
+class CountingReader : public FileReader {
+public:
+    explicit CountingReader(const std::filesystem::path& path) : FileReader(path) {}
+    void read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        bytes += out.size();
+        FileReader::read(offset, out);
+    }
+    mutable std::uint64_t bytes = 0;
+};
+
 std::vector<std::uint8_t> readAt(auto& reader, std::uint64_t offset, std::size_t size) {
     std::vector<std::uint8_t> out(size);
     reader.read(offset, out);
@@ -69,6 +80,20 @@ TEST(ReadAhead, ABadStretchAheadFailsOnlyTheReadsThatTouchIt) {
     } catch (const Error& e) {
         EXPECT_EQ(e.status(), Status::Io);
     }
+}
+
+// A message's data tree lies after the blocks it lists, so its reads go back and forth over one
+// stretch; each part of the file is read from the disk once for all of them.
+TEST(ReadAhead, ReadsAStretchOnceWhileTheReadsMoveAboutInIt) {
+    const CountingReader disk(testing::samplePath("aspose-source.pst"));
+    ReadAhead ahead(disk);
+    const std::uint64_t start = 0x20000, length = 0x18000;  // 96 KB: three chunks
+    for (int message = 0; message < 3; ++message) {
+        readAt(ahead, start + length - 512, 512);  // the data tree, after its blocks
+        for (std::uint64_t at = start; at + 4096 <= start + length; at += 4096) readAt(ahead, at, 4096);
+        readAt(ahead, start + length / 2 - 100, 600);  // across a chunk's end
+    }
+    EXPECT_LE(disk.bytes, length + 32 * 1024);
 }
 
 }  // namespace
