@@ -2,12 +2,13 @@
 # Times the split runs against cp and the convert on one large store, interleaved.
 #
 #   bench/split.sh [STORE.pst] [--pairs N] [--size-mb M] [--work DIR] [--build DIR] [--no-build]
-#                  [--readpst]
+#                  [--readpst] [--tools "cp convert ansi check single size"]
 #
 # Without STORE.pst it takes (or makes, as run.sh does) the generated 100000-item store in the
 # work folder. Each round runs, one after the other and each after a sync: cp of the store and
-# a sync of the copy, `quoravel convert`, `quoravel split --mode single` with every folder, and
-# `quoravel split --mode size --size M --unit MB` (default 500); --readpst adds readpst to each
+# a sync of the copy, `quoravel convert`, `quoravel convert --format ansi`, `quoravel check`,
+# `quoravel split --mode single` with every folder, and `quoravel split --mode size --size M
+# --unit MB` (default 500); --tools keeps only the ones named; --readpst adds readpst to each
 # round. It prints every round, then the median and the spread of each tool, each as a multiple
 # of cp's median, with the peak resident memory. Last it checks the outputs of the last round:
 # every output passes `quoravel check` and pffinfo, and the outputs of each split together hold
@@ -22,6 +23,7 @@ size_mb=500
 store=""
 build_tools=yes
 with_readpst=no
+tools="cp convert ansi check single size"
 
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -31,7 +33,8 @@ while [ $# -gt 0 ]; do
         --build) build=$2; shift 2 ;;
         --no-build) build_tools=no; shift ;;
         --readpst) with_readpst=yes; shift ;;
-        -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+        --tools) tools=$2; shift 2 ;;
+        -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
         -*) echo "split.sh: unknown option $1" >&2; exit 2 ;;
         *) store=$1; shift ;;
     esac
@@ -65,6 +68,7 @@ out="$work/split-out"
 # measure ROUND NAME COMMAND...: a fresh output folder, a sync, then "%e %M" of the command.
 measure() {
     local round=$1 name=$2; shift 2
+    case " $tools " in *" $name "*) ;; *) [ "$name" = readpst ] || return 0 ;; esac
     rm -rf "$out"; mkdir -p "$out"
     sync
     local timing="$work/split-time.txt"
@@ -79,6 +83,8 @@ cat "$store" > /dev/null
 for round in $(seq 1 "$pairs"); do
     measure "$round" cp sh -c 'cp "$1" "$2" && sync "$2"' cp "$store" "$out/copy.pst"
     measure "$round" convert "$quoravel" convert "$store" "$out/converted.pst"
+    measure "$round" ansi "$quoravel" convert "$store" "$out/converted-ansi.pst" --format ansi
+    measure "$round" check "$quoravel" check "$store"
     measure "$round" single "$quoravel" split "$store" --dest "$out" --mode single
     measure "$round" size "$quoravel" split "$store" --dest "$out" --mode size --size "$size_mb" --unit MB
     [ "$with_readpst" = yes ] && measure "$round" readpst readpst -q -o "$out" -D "$store"
@@ -107,6 +113,7 @@ echo
 echo "Checking the outputs of the last round..."
 source_total=$("$quoravel" info "$store" | sed -n 's/^Total Mails: //p')
 for mode in single size; do
+    case " $tools " in *" $mode "*) ;; *) continue ;; esac
     rm -rf "$out"; mkdir -p "$out"
     args=(--mode "$mode"); [ "$mode" = size ] && args+=(--size "$size_mb" --unit MB)
     "$quoravel" split "$store" --dest "$out" "${args[@]}" > "$work/split-outputs.txt"
