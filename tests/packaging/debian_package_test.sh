@@ -19,12 +19,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6widgets6 libqt6dbus6 libqt6gui6 zlib1g; do
     [[ $depends =~ (^|, )$dependency( |,|$) ]] || fail "Depends lacks $dependency: $depends"
 done
-dpkg-deb -f "$deb" Maintainer Description | grep -q . || fail "no maintainer or description"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] && [ -n "$(dpkg-deb -f "$deb" Description)" ] \
+    || fail "no maintainer or description"
 
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/quoravel usr/share/quoravel/Quoravel.html usr/share/man/man1/quoravel.1 \
             usr/share/applications/quoravel.desktop usr/share/mime/packages/quoravel.xml \
             usr/share/metainfo/org.quoravel.quoravel.metainfo.xml; do
-    echo "$contents" | grep -q " \./$file$" || fail "the package lacks $file"
+    grep -q " \./$file$" <<< "$contents" || fail "the package lacks $file"
 done
 echo "debian package: $(basename "$deb"), Depends: $depends"

@@ -24,10 +24,10 @@ for file in bin/quoravel \
     [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/bin/quoravel" ] || fail "bin/quoravel is not executable"
-file "$share/icons/hicolor/256x256/apps/quoravel.png" | grep -q "PNG image data, 256 x 256" \
+grep -q "PNG image data, 256 x 256" <<< "$(file "$share/icons/hicolor/256x256/apps/quoravel.png")" \
     || fail "the PNG icon is not 256 x 256"
 
-desktop-file-validate "$share/applications/quoravel.desktop"
+desktop-file-validate "$share/applications/quoravel.desktop"  # hints are printed, errors fail
 appstreamcli validate --no-net "$share/metainfo/org.quoravel.quoravel.metainfo.xml" > /dev/null \
     || { appstreamcli validate --no-net "$share/metainfo/org.quoravel.quoravel.metainfo.xml"; fail "metainfo"; }
 # The metainfo carries a caption for every screenshot in docs/screenshots.
@@ -55,21 +55,22 @@ completion() {  # completion() WORD... : what bash completion offers for the las
 }
 manual=$(groff -man -Tascii -P-cbou "$share/man/man1/quoravel.1")
 for command in $help_commands; do
-    "$quoravel" help "$command" > /dev/null || [ "$command" = help ] || fail "help $command"
-    completion quoravel "${command:0:3}" | grep -qx "$command" || fail "completion lacks $command"
-    echo "$manual" | grep -q "quoravel $command" || fail "man page lacks $command"
+    "$quoravel" help "$command" > /dev/null 2>&1 || [ "$command" = help ] || fail "help $command"
+    grep -qx "$command" <<< "$(completion quoravel "${command:0:3}")" || fail "completion lacks $command"
+    grep -q "quoravel $command" <<< "$manual" || fail "man page lacks $command"
     [ "$command" = help ] && continue
     options=$("$quoravel" help "$command" | grep -o -- '--[a-z-]*' | sort -u)
     offered=$(completion quoravel "$command" -- | sort -u)
     [ "$options" = "$offered" ] || fail "completion of $command offers [$offered], help says [$options]"
     for option in $options; do
-        echo "$manual" | grep -q -- "$option" || fail "man page lacks $option"
+        # The tag of an OPTIONS entry sits at the section's indent, the entry's text deeper.
+        grep -qE -- "^ {7}$option( |$)" <<< "$manual" || fail "the man page has no entry for $option"
     done
 done
 for value in size date sender single separate; do
-    completion quoravel split --mode "" | grep -qx "$value" || fail "completion lacks --mode $value"
+    grep -qx "$value" <<< "$(completion quoravel split --mode "")" || fail "completion lacks --mode $value"
 done
 for section in "EXIT STATUS" "PASSWORDS"; do
-    echo "$manual" | grep -q "^$section" || fail "man page lacks $section"
+    grep -q "^$section" <<< "$manual" || fail "man page lacks $section"
 done
 echo "installed files: all in place"
