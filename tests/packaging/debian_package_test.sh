@@ -11,7 +11,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out/cpack.log" \
     || { cat "$out/cpack.log"; fail "cpack"; }
 packages=("$out"/quoravel_*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "no single quoravel_*.deb in: $(ls "$out")"
+if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+    fail "no single quoravel_*.deb in: $(ls "$out")"
+fi
 deb=${packages[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = quoravel ] || fail "package name"
@@ -19,8 +21,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6widgets6 libqt6dbus6 libqt6gui6 zlib1g; do
     [[ $depends =~ (^|, )$dependency( |,|$) ]] || fail "Depends lacks $dependency: $depends"
 done
-[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] && [ -n "$(dpkg-deb -f "$deb" Description)" ] \
-    || fail "no maintainer or description"
+for field in Maintainer Description; do
+    [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "no $field"
+done
 
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/quoravel usr/share/quoravel/Quoravel.html usr/share/man/man1/quoravel.1 \
