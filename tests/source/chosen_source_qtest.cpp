@@ -98,7 +98,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(SingleInstance::LockPath()));
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SingleInstance::LockPath()), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(SingleInstance::LockPath()).size() > 0, 15000);
         QCOMPARE(quoravel.state(), QProcess::Running);
         quoravel.kill();
         QVERIFY(quoravel.waitForFinished());
