@@ -8,6 +8,8 @@ packages=(
   libgtest-dev googletest
   pff-tools pst-utils python3-pypff
   xvfb xauth
+  desktop-file-utils appstream shared-mime-info groff-base  # check the installed desktop files
+  dpkg-dev file                                             # cpack -G DEB works out dependencies
 )
 
 missing=()

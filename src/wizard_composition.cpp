@@ -10,6 +10,8 @@
 #include "selection/sender_page.h"
 #include "source/main_page.h"
 
+#include <QFile>
+
 namespace {
 
 template <class Page>
@@ -27,4 +29,8 @@ void RegisterWizardPages() {
     RegisterPage<COstrelPSTSplitDesPathDlg>(kDestinationPage);
 }
 
-std::unique_ptr<WizardPage> CreateFirstPage() { return std::make_unique<CQuoravelProjDlg>(); }
+std::unique_ptr<WizardPage> CreateFirstPage(const std::string& chosenSource) {
+    auto page = std::make_unique<CQuoravelProjDlg>();
+    if (!chosenSource.empty()) page->ChooseSource(QFile::decodeName(chosenSource.c_str()));
+    return page;
+}

@@ -6,8 +6,10 @@
 #include "app/wizard_page.h"
 
 #include <memory>
+#include <string>
 
 // Registers the factory of every page that is opened by its id (once, before the first page).
 void RegisterWizardPages();
-// The main page, the root of the page chain.
-std::unique_ptr<WizardPage> CreateFirstPage();
+// The main page, the root of the page chain, with `chosenSource` (a path as the system spells
+// it; empty for none) shown as the chosen file.
+std::unique_ptr<WizardPage> CreateFirstPage(const std::string& chosenSource);

@@ -9,14 +9,30 @@
 #include <QFileInfo>
 #include <QUrl>
 
-QString HelpFilePath() {
-#ifdef Q_OS_WIN
-    const char* name = "Quoravel.chm";
-#else
-    const char* name = "Quoravel.html";
+// The installed program's data folder seen from its executable's folder ("../share/quoravel"
+// for the usual layout); the build works it out from the install directories.
+#ifndef QUORAVEL_DATA_FROM_BIN
+#define QUORAVEL_DATA_FROM_BIN "../share/quoravel"
 #endif
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+
+namespace {
+
+#ifdef Q_OS_WIN
+const char* const kHelpName = "Quoravel.chm";
+#else
+const char* const kHelpName = "Quoravel.html";
+#endif
+
+}  // namespace
+
+QString HelpFileFor(const QString& executableFolder) {
+    const QDir folder(executableFolder);
+    const QString beside = folder.filePath(kHelpName);
+    if (QFileInfo::exists(beside)) return beside;
+    return QDir::cleanPath(folder.filePath(QStringLiteral(QUORAVEL_DATA_FROM_BIN "/") + kHelpName));
 }
+
+QString HelpFilePath() { return HelpFileFor(QCoreApplication::applicationDirPath()); }
 
 void OpenHelpFile() {
     const QString path = HelpFilePath();

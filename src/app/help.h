@@ -3,7 +3,11 @@
 
 #include <QString>
 
-// The help manual in the executable's own folder, whatever the current folder is.
+// The help manual of a program whose executable is in `executableFolder`: beside the executable
+// when it is there (the build folder), otherwise in the installed program's data folder
+// (bin/../share/quoravel). Returns the data folder's path when neither exists.
+QString HelpFileFor(const QString& executableFolder);
+// The help manual of this program, whatever the current folder is.
 QString HelpFilePath();
 // Opens the manual with the default handler, or says it is missing.
 void OpenHelpFile();

@@ -41,7 +41,8 @@ constexpr std::array<KnownSubCommand, 5> kSubCommands = {{
 
 void PrintUsage(std::ostream& out) {
     out << "usage:\n"
-        << "  quoravel                         start the wizard\n";
+        << "  quoravel                         start the wizard\n"
+        << "  quoravel FILE                    start the wizard with FILE chosen\n";
     for (const auto& known : kSubCommands) out << known.usage;
     out << "  quoravel help [SUB-COMMAND]      this text, or one sub-command's\n"
         << "  quoravel --version\n";
@@ -69,6 +70,10 @@ int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 }  // namespace
+
+bool IsCommandWord(std::string_view word) {
+    return word == "help" || word.starts_with('-') || Find(word) != nullptr;
+}
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) return Help(args, out, err);

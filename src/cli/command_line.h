@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -10,5 +11,9 @@ namespace cli {
 // Runs one sub-command with its arguments (the sub-command name first). Returns the exit code:
 // 0 success, 1 a failure of the work, 2 a usage error or a sub-command not available.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Whether `word`, as the first argument, is the command line's: a sub-command, "help" or an
+// option ("-h", "--version", ...). Any other first argument may be a file for the wizard.
+bool IsCommandWord(std::string_view word);
 
 }  // namespace cli

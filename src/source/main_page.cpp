@@ -107,6 +107,10 @@ bool CQuoravelProjDlg::RefuseWhileBusy() {
 
 bool CQuoravelProjDlg::BusyRefusesClose() { return RefuseWhileBusy(); }
 
+void CQuoravelProjDlg::ChooseSource(const QString& path) {
+    control<QLineEdit>(1018)->setText(QFileInfo(path).absoluteFilePath());
+}
+
 void CQuoravelProjDlg::OnSelectFile() {
     if (RefuseWhileBusy()) return;
     services().Notice(this, "Before Splitting pst file, please make sure that pst file is not corrupted.");

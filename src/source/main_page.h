@@ -26,6 +26,8 @@ public:
     CQuoravelProjDlg();
     ~CQuoravelProjDlg() override;
 
+    // Shows `path` chosen, as Select file would; nothing is opened until Next.
+    void ChooseSource(const QString& path);
     void OnSelectFile();
     void OnNext();
 

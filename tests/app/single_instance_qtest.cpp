@@ -30,7 +30,9 @@ private slots:
         first.setProcessEnvironment(environment);
         first.start(QUORAVEL_BINARY, {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SingleInstance::LockPath()), 15000);
+        // Taken once the lock names its owner: a lock killed between creating the file and writing
+        // the owner into it stays empty, and an empty lock is never taken for stale.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(SingleInstance::LockPath()).size() > 0, 15000);
 
         ScriptedServices services;
         {

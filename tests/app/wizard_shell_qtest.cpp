@@ -10,11 +10,13 @@
 #include "support/modal_driver.h"
 #include "support/scripted_services.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -267,6 +269,32 @@ private slots:
         QFile::remove(manual);
         QCOMPARE(services.openedUrls, QList<QUrl>{QUrl::fromLocalFile(manual)});
         QCOMPARE(services.notices.size(), 1);
+    }
+
+    // An installed program (prefix/bin/quoravel) reads prefix/share/quoravel/Quoravel.html; the
+    // build folder keeps the manual beside the executable, which wins when it is there.
+    void helpFileIsBesideTheExecutableElseInTheInstalledDataFolder_data() {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("build folder") << true << false << "bin/Quoravel.html";
+        QTest::newRow("installed") << false << true << "share/quoravel/Quoravel.html";
+        QTest::newRow("both") << true << true << "bin/Quoravel.html";
+        QTest::newRow("neither") << false << false << "share/quoravel/Quoravel.html";
+    }
+    void helpFileIsBesideTheExecutableElseInTheInstalledDataFolder() {
+        QFETCH(bool, beside);
+        QFETCH(bool, installed);
+        QFETCH(QString, found);
+        QTemporaryDir prefix;
+        const QDir root(prefix.path());
+        QVERIFY(root.mkpath("bin") && root.mkpath("share/quoravel"));
+        for (const auto& [present, name] : {std::pair{beside, "bin/Quoravel.html"},
+                                            std::pair{installed, "share/quoravel/Quoravel.html"}}) {
+            QFile file(root.filePath(name));
+            if (present) QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(HelpFileFor(root.filePath("bin")), root.filePath(found));
     }
 
     void softwareHomepageOpensTheSettingOrNothing() {
