@@ -62,4 +62,6 @@ void QtServices::ShowInFileManager(const QString& path) {
 
 void QtServices::OpenWithDefaultHandler(const QUrl& url) { QDesktopServices::openUrl(url); }
 
-void QtServices::EndProgram() { QCoreApplication::quit(); }
+// exit(), not quit(): quit() first closes every visible window, and a page's close event asks
+// the close question again after the user already said Yes.
+void QtServices::EndProgram() { QCoreApplication::exit(0); }

@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "app/image_button.h"
 #include "app/page_factory.h"
+#include "app/qt_services.h"
 #include "app/quoravel_app.h"
 #include "app/resource_images.h"
 #include "app/wizard_page.h"
@@ -142,6 +143,28 @@ private slots:
         const QList<QUrl> expectedUrls = yes && !homepage.isEmpty() ? QList<QUrl>{QUrl(homepage)} : QList<QUrl>{};
         QCOMPARE(services.openedUrls, expectedUrls);
         QVERIFY(deeper->isVisible());  // No changes nothing; Yes leaves ending to the event loop
+    }
+
+    // Yes ends the program through the desktop's own way out, inside the running event loop:
+    // the question is asked once and the product page opened once.
+    void closeYesEndsTheProgramAfterOneQuestion() {
+        struct RealEnd : ScriptedServices {
+            void EndProgram() override {
+                ScriptedServices::EndProgram();
+                QtServices().EndProgram();
+            }
+        } realEnd;
+        realEnd.answers << true << true;  // a second question would be answered Yes, not hang
+        theApp().SetServices(&realEnd);
+        theApp().m_strHomepage = "https://quoravel.example/";
+        StubPage main(nullptr);
+        main.show();
+        StubPage* deeper = main.OpenChild();
+        QTimer::singleShot(0, deeper, [deeper] { QTest::mouseClick(deeper->control(2), Qt::LeftButton); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(realEnd.questions.size(), 1);
+        QCOMPARE(realEnd.openedUrls.size(), 1);
+        QCOMPARE(realEnd.endProgramCalls, 1);
     }
 
     void windowManagerCloseAsksToo() {
