@@ -9,10 +9,12 @@
 #include "store/store_error.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 COstrelPSTFilePasswordDlg::COstrelPSTFilePasswordDlg(QWidget* parent, const QString& sourcePath,
                                                      store::Session& session)
@@ -54,7 +56,7 @@ COstrelPSTFilePasswordDlg::COstrelPSTFilePasswordDlg(QWidget* parent, const QStr
     }
     grid->addLayout(buttons, 4, 0, 1, 2);
     connect(ok, &QPushButton::clicked, this, &COstrelPSTFilePasswordDlg::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &COstrelPSTFilePasswordDlg::OnCancel);
     box->setFocus();
 }
 
@@ -64,7 +66,27 @@ void COstrelPSTFilePasswordDlg::ApplyHidePassword() {
     box->update();
 }
 
+bool COstrelPSTFilePasswordDlg::RefuseWhileBusy() {
+    if (!m_busy) return false;
+    services().Notice(this, "Please wait for the running process....");
+    return true;
+}
+
+void COstrelPSTFilePasswordDlg::OnCancel() {
+    if (RefuseWhileBusy()) return;
+    reject();
+}
+
+void COstrelPSTFilePasswordDlg::closeEvent(QCloseEvent* event) {
+    if (RefuseWhileBusy()) {
+        event->ignore();
+        return;
+    }
+    QuoravelDialog::closeEvent(event);
+}
+
 void COstrelPSTFilePasswordDlg::OnOk() {
+    if (RefuseWhileBusy()) return;
     const std::string typed = control<QLineEdit>(1021)->text().toStdString();
     if (typed.empty()) {
         services().Notice(this, "Please enter password.");
@@ -72,6 +94,8 @@ void COstrelPSTFilePasswordDlg::OnOk() {
     }
     try {
         WaitCursor wait;
+        m_busy = true;
+        const auto idle = qScopeGuard([this] { m_busy = false; });
         const std::string path = m_sourcePath.toStdString();
         RunOffUiThread([&] { m_session.OpenPstFile(path, store::kOpenExisting, std::nullopt, typed, std::nullopt); });
     } catch (const store::StoreError& error) {

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -25,7 +27,7 @@ QString Sample(const char* name) { return QString::fromStdString(test_support::S
 // The real session with one fault injected.
 class FaultySession : public store::Session {
 public:
-    enum class Fault { NoMailClient, ProfilesUnreadable };
+    enum class Fault { None, NoMailClient, ProfilesUnreadable };
     explicit FaultySession(Fault fault) : m_fault(fault), m_real(store::CreateSession()) {}
 
     std::string MailClientVersion() const override {
@@ -55,6 +57,24 @@ private:
 };
 
 const QString kPleaseWait = "Please wait for the running process....";
+
+// The real session, whose openings with a password wait at a gate until the test opens it.
+class GatedSession : public FaultySession {
+public:
+    GatedSession() : FaultySession(Fault{}), m_opened(m_gate.get_future().share()) {}
+    void OpenPstFile(const std::string& path, int format, const std::optional<std::string>& name,
+                     const std::optional<std::string>& password, const std::optional<int>& encryption) override {
+        ++opens;
+        if (password) m_opened.wait();
+        FaultySession::OpenPstFile(path, format, name, password, encryption);
+    }
+    void OpenGate() { m_gate.set_value(); }
+    std::atomic<int> opens{0};
+
+private:
+    std::promise<void> m_gate;
+    std::shared_future<void> m_opened;
+};
 
 }  // namespace
 
@@ -315,6 +335,30 @@ private slots:
         QCOMPARE(services.shownInFileManager, QStringList{path});
         QCOMPARE(prompt.control(1)->toolTip(), QString("OK"));
         QCOMPARE(prompt.control(2)->toolTip(), QString("Cancel"));
+    }
+
+    // A second OK and a Cancel that arrive while the first OK's open runs are turned away: one
+    // open on the session, and the prompt ends accepted with the password that opened it.
+    void thePromptTurnsClicksAwayWhileItsOpenRuns() {
+        GatedSession session;
+        COstrelPSTFilePasswordDlg prompt(page.get(), Sample("aspose-passwordprotectedPST.pst"), session);
+        prompt.show();
+        prompt.control<QLineEdit>(1021)->setText("Password1");
+        bool busyMeanwhile = false;
+        QTimer::singleShot(0, &prompt, [&] {
+            busyMeanwhile = prompt.isBusy();
+            session.OpenGate();  // the open may end now, but only after these clicks were seen
+            QTest::mouseClick(prompt.control(1), Qt::LeftButton);
+            QTest::mouseClick(prompt.control(2), Qt::LeftButton);
+            QVERIFY(!prompt.close());
+        });
+        QTest::mouseClick(prompt.control(1), Qt::LeftButton);
+        QVERIFY(busyMeanwhile);
+        QCOMPARE(session.opens.load(), 1);
+        QCOMPARE(services.notices, QStringList(3, kPleaseWait));
+        QCOMPARE(prompt.result(), int(QDialog::Accepted));
+        QCOMPARE(prompt.password(), std::string("Password1"));
+        QVERIFY(!prompt.isBusy());
     }
 
     void selectFileWarnsThenPicks() {
