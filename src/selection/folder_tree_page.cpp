@@ -136,6 +136,9 @@ void COstrelPSTFileSplitOptionDlg::BuildTree() {
     // Checking the root checks every node below it; then every node is shown expanded.
     rootItem->setCheckState(0, Qt::Checked);
     m_tree->expandAll();
+    // A parent's box shows a state computed from its children, and the view is not told when a
+    // check far below (or above) changes it: draw the whole tree again after every change.
+    connect(m_tree, &QTreeWidget::itemChanged, m_tree->viewport(), qOverload<>(&QWidget::update));
 }
 
 QTreeWidgetItem* COstrelPSTFileSplitOptionDlg::AddNode(QTreeWidgetItem* parent,

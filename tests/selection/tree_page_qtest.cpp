@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
@@ -148,6 +151,28 @@ private slots:
         // Checking the parent again checks its subfolders too.
         NodeNamed(tree, "Inbox[8]")->setCheckState(0, Qt::Checked);
         QCOMPARE(NodeNamed(tree, "SubInbox")->checkState(0), Qt::Checked);
+    }
+
+    // What the window shows (its backing store) is the tree drawn afresh from the states the
+    // selection reads, after each change of a check.
+    void theTreeShowsTheStatesTheSelectionReads() {
+        const auto page = OpenTreePage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        auto* tree = page->control<QTreeWidget>(1036);
+        QWidget* view = tree->viewport();
+        const auto shownIsDrawn = [&] {
+            const QRect area(view->mapTo(page.get(), QPoint(0, 0)), view->size());
+            const QImage shown = page->screen()->grabWindow(page->winId(), area.x(), area.y(), area.width(), area.height())
+                                     .toImage().convertToFormat(QImage::Format_RGB32);
+            return shown == view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_VERIFY(shownIsDrawn());
+        NodeNamed(tree, "SubInbox")->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(NodeNamed(tree, "Inbox[8]")->checkState(0), Qt::Unchecked);
+        QTRY_VERIFY(shownIsDrawn());
+        tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QCOMPARE(NodeNamed(tree, "Inbox[8]")->checkState(0), Qt::Checked);
+        QTRY_VERIFY(shownIsDrawn());
     }
 
     void uncheckingTheRootRefusesNextAndLeavesTheSplitJob() {
