@@ -28,6 +28,21 @@ QString ShortDateFormat() {
     return format;
 }
 
+// A bound that the local clock skips or shows twice is refused with the reason, so that no
+// time is moved or picked for the user without a word.
+QString DaylightSavingMessage(selection::DateRangeList::AddResult result, const runs::LocalDateTime& start,
+                              const runs::LocalDateTime& end) {
+    using Result = selection::DateRangeList::AddResult;
+    const bool isStart = result == Result::StartSkipped || result == Result::StartTwice;
+    const QString bound = QString("The %1 date and time %2")
+                              .arg(isStart ? "start" : "end", QString::fromStdString(runs::LocalText(isStart ? start : end)));
+    if (result == Result::StartSkipped || result == Result::EndSkipped)
+        return bound + " does not exist in this time zone: the clocks skip that hour when daylight saving "
+                       "time begins. Please choose another time.";
+    return bound + " happens twice in this time zone: the clocks repeat that hour when daylight saving "
+                   "time ends. Please choose a time outside that hour.";
+}
+
 }  // namespace
 
 COstrelPSTSplitByDateRangeDlg::COstrelPSTSplitByDateRangeDlg(WizardPage* parentPage)
@@ -99,13 +114,24 @@ void COstrelPSTSplitByDateRangeDlg::BuildNavigation() {
 
 void COstrelPSTSplitByDateRangeDlg::OnAdd() {
     using Result = selection::DateRangeList::AddResult;
-    switch (m_ranges.Add(Compose(m_startDate, m_startTime), Compose(m_endDate, m_endTime))) {
+    const runs::LocalDateTime start = Compose(m_startDate, m_startTime);
+    const runs::LocalDateTime end = Compose(m_endDate, m_endTime);
+    const Result result = m_ranges.Add(start, end);
+    switch (result) {
     case Result::Added:
         AppendRow(m_ranges.texts().back());
         return;
+    case Result::StartSkipped:
+    case Result::EndSkipped:
+    case Result::StartTwice:
+    case Result::EndTwice:
+        services().Notice(this, DaylightSavingMessage(result, start, end));
+        return;
     case Result::Unrepresentable:
-        services().Notice(this, "The date and time cannot be used: choose a date and time from "
-                                "January 01, 1970 to December 31, 3000.");
+        // The span is fixed in UTC; the user picks local times, so say where it lies locally.
+        services().Notice(this, QString("The date and time cannot be used: choose a date and time from %1 to %2.")
+                                    .arg(QString::fromStdString(runs::BoundText(runs::kFirstTimeValue)),
+                                         QString::fromStdString(runs::BoundText(runs::kLastTimeValue))));
         return;
     case Result::StartNotBeforeEnd:
         services().Notice(this, "Please enter proper date time range. Start date time cannot be greater "
