@@ -2,6 +2,7 @@
 
 #include "app/app_title.h"
 #include "app/wait_cursor.h"
+#include "app/window_placement.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -14,6 +15,19 @@
 namespace {
 
 QString Title() { return QString::fromUtf8(kAppTitle); }
+
+// A message box centred on its owner page (on the screen without one) once its size is known.
+class CentredBox : public QMessageBox {
+public:
+    CentredBox(Icon icon, const QString& text, StandardButtons buttons, QWidget* owner)
+        : QMessageBox(icon, Title(), text, buttons, owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CentreOn(*this, parentWidget());
+    }
+};
 
 // Asks the desktop's file manager to show the item selected. False when no file manager
 // answers on the session bus.
@@ -30,14 +44,14 @@ bool ShowItemOverDBus(const QString& path) {
 
 void QtServices::Notice(QWidget* owner, const QString& text) {
     ArrowCursor pointer;
-    QMessageBox box(QMessageBox::Information, Title(), text, QMessageBox::Ok, owner);
+    CentredBox box(QMessageBox::Information, text, QMessageBox::Ok, owner);
     box.exec();
 }
 
 bool QtServices::AskYesNo(QWidget* owner, const QString& text, Icon icon) {
     ArrowCursor pointer;
     const auto boxIcon = icon == Icon::Question ? QMessageBox::Question : QMessageBox::Information;
-    QMessageBox box(boxIcon, Title(), text, QMessageBox::Yes | QMessageBox::No, owner);
+    CentredBox box(boxIcon, text, QMessageBox::Yes | QMessageBox::No, owner);
     return box.exec() == QMessageBox::Yes;
 }
 

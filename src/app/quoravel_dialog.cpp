@@ -2,6 +2,7 @@
 
 #include "app/app_title.h"
 #include "app/quoravel_app.h"
+#include "app/window_placement.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -74,6 +75,12 @@ void QuoravelDialog::IgnoreEnterAndEscapeIn(QWidget* widget) {
 void QuoravelDialog::showEvent(QShowEvent* event) {
     IgnoreEnterAndEscapeIn(this);
     QDialog::showEvent(event);
+    // A window nobody placed opens centred on its owner (the screen without one); QDialog's own
+    // centring guesses a window frame that frameless windows do not have.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+        CentreOn(*this, parentWidget());
+        setAttribute(Qt::WA_Moved, false);  // chosen here, not by the caller: centre again next time
+    }
 }
 
 void QuoravelDialog::mousePressEvent(QMouseEvent* event) {

@@ -100,7 +100,10 @@ bool WizardPage::CreateQuietly(const std::function<void()>& create) {
 
 void WizardPage::Back() {
     WaitCursor wait;
-    if (m_parentPage != nullptr) m_parentPage->show();
+    if (m_parentPage != nullptr) {
+        TakePlaceOf(*m_parentPage, *this);
+        m_parentPage->show();
+    }
     hide();
     destroy();  // the object stays in its parent's slot until the parent replaces it
 }
@@ -112,6 +115,7 @@ void WizardPage::Home() {
     hide();
     WizardPage* mainPage = this;
     while (mainPage->m_parentPage != nullptr) mainPage = mainPage->m_parentPage;
+    TakePlaceOf(*mainPage, *this);
     mainPage->show();
 }
 

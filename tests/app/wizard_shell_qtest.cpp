@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -39,6 +40,9 @@ public:
 };
 
 bool WindowDestroyed(QWidget* page) { return !page->testAttribute(Qt::WA_WState_Created); }
+
+// Centres two pixels apart at most (odd sizes cannot be halved exactly).
+bool SameCentre(const QRect& a, const QRect& b) { return (a.center() - b.center()).manhattanLength() <= 2; }
 
 }  // namespace
 
@@ -174,6 +178,55 @@ private slots:
         QVERIFY(!main.close());
         QVERIFY(main.isVisible());
         QCOMPARE(services.questions.size(), 1);
+    }
+
+    // Each page opens where the one before it stands, also after it was dragged away, and Back and
+    // Home show their page there; the first page opens centred on the screen.
+    void pagesTakeThePlaceOfThePageBefore() {
+        StubPage main(nullptr);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(SameCentre(main.frameGeometry(), main.screen()->availableGeometry()));
+        main.move(120, 90);
+        StubPage* info = main.OpenChild();
+        StubPage* tree = info->OpenChild();
+        QVERIFY(QTest::qWaitForWindowExposed(tree));
+        QCOMPARE(info->pos(), QPoint(120, 90));
+        QCOMPARE(tree->pos(), QPoint(120, 90));
+        tree->move(300, 200);  // dragged by the user
+        tree->Back();
+        QCOMPARE(info->pos(), QPoint(300, 200));
+        StubPage* again = info->OpenChild();
+        QCOMPARE(again->pos(), QPoint(300, 200));
+        again->move(50, 60);
+        again->Home();
+        QCOMPARE(main.pos(), QPoint(50, 60));
+    }
+
+    // Message boxes and the program's own modal dialogs open centred on the page that shows them.
+    void modalWindowsAreCentredOnTheirPage_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("notice") << "notice";
+        QTest::newRow("question") << "question";
+        QTest::newRow("About") << "about";
+    }
+    void modalWindowsAreCentredOnTheirPage() {
+        QFETCH(QString, window);
+        QtServices desktop;
+        StubPage main(nullptr);
+        main.move(200, 150);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QRect shown;
+        auto ran = WhenModal<QDialog>([&](QDialog* dialog) {
+            shown = dialog->frameGeometry();
+            dialog->done(QDialog::Rejected);
+        });
+        if (window == "notice") desktop.Notice(&main, "A notice");
+        if (window == "question") desktop.AskYesNo(&main, "A question?", Services::Icon::Question);
+        if (window == "about") main.command(WizardPage::kCommandAbout)->trigger();
+        QVERIFY(*ran);
+        QVERIFY(SameCentre(shown, main.frameGeometry()));
     }
 
     void minimiseButtonMinimises() {
