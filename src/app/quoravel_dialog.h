@@ -45,6 +45,7 @@ protected:
 
 private:
     void IgnoreEnterAndEscapeIn(QWidget* widget);
+    void ArrangeTabOrder();
 
     std::map<int, QPointer<QWidget>> m_controls;
     QPoint m_dragOffset;

@@ -43,6 +43,8 @@ void WizardPage::BuildChrome(const ChromeIds& ids) {
     for (auto* button : {minimise, titleClose}) {
         button->setObjectName("titleBarButton");
         button->setFixedSize(30, 24);
+        // They stand for a window's title bar, which Tab does not visit either.
+        button->setFocusPolicy(Qt::NoFocus);
     }
     minimise->move(kWidth - 70, 6);
     titleClose->move(kWidth - 38, 6);

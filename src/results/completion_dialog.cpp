@@ -72,6 +72,7 @@ COstrelNewPSTFilesDlg::COstrelNewPSTFilesDlg(QWidget* parent) : QuoravelDialog(p
     m_files->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_files->setColumnWidth(0, 600);
     m_files->setShowGrid(true);
+    m_files->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move inside it
     m_files->verticalHeader()->hide();
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->setSelectionBehavior(QAbstractItemView::SelectRows);

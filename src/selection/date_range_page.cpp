@@ -65,21 +65,22 @@ void COstrelPSTSplitByDateRangeDlg::BuildPickers() {
     auto* group = add(1113, new QGroupBox("Select date and time range to split slected PST file", this));
     group->setGeometry(area.left(), area.top(), area.width(), area.height());
 
+    // One row per bound, its date then its time, so that Tab and the eye meet them in that order.
     const QDateTime now = QDateTime::currentDateTime();
-    const int pickerTop = area.top() + 36;
-    const auto addPickers = [&](const char* caption, int left, int dateId, int timeId, QDateEdit*& date, QTimeEdit*& time) {
+    const int left = area.left() + 14;
+    const auto addPickers = [&](const char* caption, int top, int dateId, int timeId, QDateEdit*& date, QTimeEdit*& time) {
         auto* label = new QLabel(caption, this);
-        label->setGeometry(left, pickerTop, 150, 26);
+        label->setGeometry(left, top, 150, 26);
         date = add(dateId, new QDateEdit(now.date(), this));
         date->setDisplayFormat(ShortDateFormat());
         date->setCalendarPopup(true);
-        date->setGeometry(left + 150, pickerTop, 110, 26);
+        date->setGeometry(left + 150, top, 120, 26);
         time = add(timeId, new QTimeEdit(now.time(), this));
         time->setDisplayFormat("HH:mm:ss");
-        time->setGeometry(left + 150, pickerTop + 32, 110, 26);
+        time->setGeometry(left + 280, top, 100, 26);
     };
-    addPickers("Start date and time:", area.left() + 14, 1056, 1086, m_startDate, m_startTime);
-    addPickers("End date and time:", area.left() + 312, 1057, 1087, m_endDate, m_endTime);
+    addPickers("Start date and time:", area.top() + 36, 1056, 1086, m_startDate, m_startTime);
+    addPickers("End date and time:", area.top() + 68, 1057, 1087, m_endDate, m_endTime);
 }
 
 void COstrelPSTSplitByDateRangeDlg::BuildList() {
@@ -90,6 +91,7 @@ void COstrelPSTSplitByDateRangeDlg::BuildList() {
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
+    m_list->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move inside it
     m_list->verticalHeader()->hide();
     m_list->setColumnWidth(0, 200);
     m_list->setColumnWidth(1, 200);

@@ -91,6 +91,7 @@ void COstrelSplitPSTSenderMailIdDlg::BuildList() {
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
+    m_list->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move inside it
     m_list->verticalHeader()->hide();
     m_list->setColumnWidth(0, 250);
     m_list->setColumnWidth(1, 400);
