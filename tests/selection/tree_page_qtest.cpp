@@ -175,6 +175,33 @@ private slots:
         QTRY_VERIFY(shownIsDrawn());
     }
 
+    // A long source path does not crowd the tree: the root node shows it cut in the middle and
+    // whole as its tool tip, no sideways scrolling, every folder name and every option in full.
+    void aLongPathLeavesFolderNamesAndOptionsWhole() {
+        const std::string path = "/" + QString("deep-folder/").repeated(50).toStdString() + "source.pst";
+        theApp().m_job.m_strSourcePath = path;
+        const auto page = OpenTreePage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        auto* tree = page->control<QTreeWidget>(1036);
+        QCOMPARE(tree->topLevelItem(0)->toolTip(0), QString::fromStdString(path));
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
+        const QFontMetrics metrics(tree->font());
+        const int checkBox = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        PreOrder(tree->topLevelItem(0), 0, [&](QTreeWidgetItem* node, int depth) {
+            if (depth == 0) return;
+            const int needed = tree->visualItemRect(node).left() + checkBox + tree->iconSize().width() +
+                               metrics.horizontalAdvance(node->text(0)) + 16;
+            QVERIFY2(needed <= tree->viewport()->width(), qPrintable(node->text(0)));
+        });
+        for (auto [id, infoId] : {std::pair{1017, 1041}, std::pair{1037, 1042}, std::pair{1038, 1043},
+                                  std::pair{1039, 1044}, std::pair{1040, 1045}}) {
+            auto* option = page->control<QRadioButton>(id);
+            QVERIFY2(option->width() >= option->sizeHint().width(), qPrintable(option->text()));
+            QVERIFY(option->geometry().right() < page->control(infoId)->geometry().left());
+        }
+        QVERIFY(tree->geometry().right() < page->control(1110)->geometry().left());
+    }
+
     void uncheckingTheRootRefusesNextAndLeavesTheSplitJob() {
         theApp().m_job.m_nSplitMode = kSplitNotChosen;
         const auto page = OpenTreePage();

@@ -1,6 +1,7 @@
 // The main page's opening step on the real store engine: every message, the password prompt,
 // the busy flag, and the split job written only on success.
 
+#include "app/link_label.h"
 #include "app/quoravel_app.h"
 #include "source/info_page.h"
 #include "source/main_page.h"
@@ -359,6 +360,21 @@ private slots:
         QCOMPARE(prompt.result(), int(QDialog::Accepted));
         QCOMPARE(prompt.password(), std::string("Password1"));
         QVERIFY(!prompt.isBusy());
+    }
+
+    // The prompt names the file that asks, however long its path: the file name stays in sight.
+    void thePromptShowsWhichFileAsks() {
+        auto session = store::CreateSession();
+        const QString name = "the-file-that-asks.pst";
+        const QString path = "/" + QString("deep-folder/").repeated(50) + name;
+        COstrelPSTFilePasswordDlg prompt(page.get(), path, *session);
+        prompt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+        auto* link = prompt.control<LinkLabel>(1026);
+        QVERIFY(link->isVisible());
+        QVERIFY(link->geometry().right() < prompt.width());
+        QVERIFY2(link->shownLines().last().endsWith(name), qPrintable(link->shownLines().join('|')));
+        QCOMPARE(link->toolTip(), path);
     }
 
     void selectFileWarnsThenPicks() {
