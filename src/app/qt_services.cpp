@@ -65,16 +65,16 @@ QString QtServices::PickFolder(QWidget* owner, const QString& title) {
     return QFileDialog::getExistingDirectory(owner, title);
 }
 
-void QtServices::ShowInFileManager(const QString& path) {
-    if (ShowItemOverDBus(path)) return;
+bool QtServices::ShowInFileManager(const QString& path) {
+    if (ShowItemOverDBus(path)) return true;
     // No file manager on the bus: open the folder that holds the item instead.
     const QFileInfo item(path);
     const QString folder = item.isDir() && path.endsWith('/') ? item.absoluteFilePath()
                                                                : item.absolutePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-void QtServices::OpenWithDefaultHandler(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtServices::OpenWithDefaultHandler(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 // exit(), not quit(): quit() first closes every visible window, and a page's close event asks
 // the close question again after the user already said Yes.

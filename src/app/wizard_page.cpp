@@ -67,8 +67,9 @@ void WizardPage::BuildHelpMenu(const ChromeIds& ids) {
         action->setData(id);
         m_commands[id] = action;
     }
-    connect(m_commands[kCommandHelp], &QAction::triggered, this, [] { OpenHelpFile(); });
-    connect(m_commands[kCommandHomepage], &QAction::triggered, this, [] { OpenHomepage(); });
+    connect(m_commands[kCommandHelp], &QAction::triggered, this, [this] { OpenHelpFile(this); });
+    connect(m_commands[kCommandHomepage], &QAction::triggered, this,
+            [this] { OpenHomepage(this, HandOffFailure::Say); });
     connect(m_commands[kCommandAbout], &QAction::triggered, this, [this] {
         COstrelAboutDlg about(this);
         about.exec();
@@ -125,7 +126,7 @@ void WizardPage::Close() {
     if (BusyRefusesClose()) return;
     if (!services().AskYesNo(this, "Are you sure to close the application?", Services::Icon::Question))
         return;
-    OpenHomepage();
+    OpenHomepage(this, HandOffFailure::Quiet);
     services().EndProgram();
 }
 

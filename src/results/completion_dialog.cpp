@@ -1,5 +1,6 @@
 #include "results/completion_dialog.h"
 
+#include "app/hand_off.h"
 #include "app/image_button.h"
 #include "app/link_label.h"
 #include "app/resource_images.h"
@@ -55,7 +56,7 @@ COstrelNewPSTFilesDlg::COstrelNewPSTFilesDlg(QWidget* parent) : QuoravelDialog(p
     folder->setMinimumHeight(fontMetrics().lineSpacing() * 2 + 2);
     layout->addWidget(folder);
     connect(folder, &LinkLabel::clicked, this,
-            [this](const QString& path) { services().ShowInFileManager(path); });
+            [this](const QString& path) { ShowInFileManagerOrSay(this, path); });
 
     auto* note = add(kFailureNote, new QLabel(this));
     note->setWordWrap(true);

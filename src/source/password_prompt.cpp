@@ -1,5 +1,6 @@
 #include "source/password_prompt.h"
 
+#include "app/hand_off.h"
 #include "app/image_button.h"
 #include "app/link_label.h"
 #include "app/off_ui_thread.h"
@@ -34,7 +35,7 @@ COstrelPSTFilePasswordDlg::COstrelPSTFilePasswordDlg(QWidget* parent, const QStr
     path->setMinimumHeight(fontMetrics().lineSpacing() * 2 + 2);
     grid->addWidget(path, 1, 0, 1, 2);
     connect(path, &LinkLabel::clicked, this, [this](const QString& text) {
-        services().ShowInFileManager(text);
+        ShowInFileManagerOrSay(this, text);
     });
 
     grid->addWidget(add(1035, new QLabel("Enter Password:", this)), 2, 0);

@@ -345,6 +345,29 @@ private slots:
         QCOMPARE(services.notices.size(), 1);
     }
 
+    // A Help menu hand-off that no program takes says so, with what to open by hand.
+    void helpMenuHandOffsThatFailSaySo_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Help") << int(WizardPage::kCommandHelp);
+        QTest::newRow("Software Homepage") << int(WizardPage::kCommandHomepage);
+    }
+    void helpMenuHandOffsThatFailSaySo() {
+        QFETCH(int, command);
+        theApp().m_strHomepage = "https://quoravel.example/";
+        const QString manual = QCoreApplication::applicationDirPath() + "/Quoravel.html";
+        QFile file(manual);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        services.desktopFails = true;
+        StubPage main(nullptr);
+        main.command(command)->trigger();
+        QFile::remove(manual);
+        const QString where = command == WizardPage::kCommandHelp ? manual : "https://quoravel.example/";
+        QCOMPARE(services.notices, QStringList{"No program could be started to open this item. "
+                                               "You can open it by hand:\n" + where});
+        QCOMPARE(services.noticeOwners.value(0), &main);
+    }
+
     void softwareHomepageOpensTheSettingOrNothing() {
         StubPage main(nullptr);
         main.command(WizardPage::kCommandHomepage)->trigger();

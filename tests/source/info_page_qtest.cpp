@@ -92,6 +92,19 @@ private slots:
         QCOMPARE(shortPage.control<LinkLabel>(1026)->shownLines(), QStringList{"/mail/source.pst"});
     }
 
+    // When no file manager can be started, the user is told where the file is.
+    void aLinkThatCannotBeFollowedSaysWhereTheFileIs() {
+        theApp().m_job.m_strSourcePath = "/mail/source.pst";
+        services.desktopFails = true;
+        COstrelSingleFileInfoDlg page(nullptr);
+        page.show();
+        QTest::mouseClick(page.control(1026), Qt::LeftButton);
+        QCOMPARE(services.shownInFileManager, QStringList{"/mail/source.pst"});
+        QCOMPARE(services.notices, QStringList{"No file manager could be started to show this item. "
+                                               "You can open it by hand:\n/mail/source.pst"});
+        QCOMPARE(services.noticeOwners.value(0), &page);
+    }
+
     void nextOpensTheTreePageOrStaysQuietly() {
         WizardPage main(nullptr);
         COstrelSingleFileInfoDlg page(&main);
