@@ -57,7 +57,9 @@ bool QtServices::AskYesNo(QWidget* owner, const QString& text, Icon icon) {
 
 QString QtServices::PickOpenFile(QWidget* owner, const QString& filter) {
     ArrowCursor pointer;
-    return QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+    // Hidden details: a filter "Text (*.x) (*x)" shows as "Text (*.x)" and lists by "*x".
+    return QFileDialog::getOpenFileName(owner, QString(), QString(), filter, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 QString QtServices::PickFolder(QWidget* owner, const QString& title) {

@@ -22,7 +22,8 @@ public:
     virtual void Notice(QWidget* owner, const QString& text) = 0;
     // A Yes/No question; true on Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& text, Icon icon) = 0;
-    // The open-file dialog for an existing file; empty when cancelled.
+    // The open-file dialog for an existing file; empty when cancelled. The filter's last
+    // parenthesis holds its patterns and is not shown.
     virtual QString PickOpenFile(QWidget* owner, const QString& filter) = 0;
     // The folder picker; empty when cancelled.
     virtual QString PickFolder(QWidget* owner, const QString& title) = 0;

@@ -11,7 +11,11 @@
 #include "support/modal_driver.h"
 #include "support/scripted_services.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -375,6 +379,41 @@ private slots:
         theApp().m_strHomepage = "https://quoravel.example/";
         main.command(WizardPage::kCommandHomepage)->trigger();
         QCOMPARE(services.openedUrls, QList<QUrl>{QUrl("https://quoravel.example/")});
+    }
+
+    // The About picture sits in a dark frame of its own, apart from the page behind it.
+    void aboutHasABorder() {
+        COstrelAboutDlg about(nullptr);
+        const QImage shown = about.grab().toImage();
+        const QImage picture = ResourceImage(156).toImage();
+        QCOMPARE(shown.size(), picture.size() + QSize(2, 2));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1), QPoint(shown.width() / 2, 0)})
+            QCOMPARE(shown.pixelColor(corner), QColor(COstrelAboutDlg::kBorderColour));
+        QCOMPARE(shown.pixelColor(1, 1), picture.pixelColor(0, 0));
+    }
+
+    // The open-file dialog reads ".PST Files (*.pst)" and lists every name ending in "pst".
+    void theOpenFileDialogShowsItsDescriptionAndFiltersByItsPattern() {
+        QTemporaryDir folder;
+        for (const char* name : {"a.pst", "bpst", "c.txt"}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QString shownFilter;
+        QStringList listed;
+        auto ran = WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            shownFilter = dialog->findChild<QComboBox*>("fileTypeCombo")->currentText();
+            dialog->setDirectory(folder.path());
+            auto* view = dialog->findChild<QListView*>("listView");
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+            for (int row = 0; row < 2; ++row) listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            dialog->reject();
+        });
+        QtServices().PickOpenFile(nullptr, ".PST Files (*.pst) (*pst)");
+        QVERIFY(*ran);
+        QCOMPARE(shownFilter, QString(".PST Files (*.pst)"));
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"a.pst", "bpst"}));
     }
 
     void aboutIsModalIgnoresEnterAndEscapeAndClosesWithOk() {

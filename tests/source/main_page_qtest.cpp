@@ -158,17 +158,25 @@ private slots:
         VerifyNothingChanged();
     }
 
+    // The engine's words as a sentence, with what to do about a damaged file.
     void aDamagedOrNonPstSourceShowsTheEnginesDescription_data() {
         QTest::addColumn<QString>("path");
-        QTest::newRow("bad header CRC") << Sample("aspose-bad-header-crc.pst");
-        QTest::newRow("a directory") << QString(QUORAVEL_SAMPLES_DIR);
-        QTest::newRow("not a PST") << Sample("README.md");
+        QTest::addColumn<QString>("notice");  // empty: any sentence of the engine's
+        QTest::newRow("bad header CRC")
+            << Sample("aspose-bad-header-crc.pst")
+            << "The file is damaged: the header fails its check (its first CRC does not match).\n\n"
+               "Quoravel only reads the file and cannot mend it: repair it with Outlook's Inbox Repair "
+               "Tool, or choose a backup copy of it.";
+        QTest::newRow("a directory") << QString(QUORAVEL_SAMPLES_DIR) << "";
+        QTest::newRow("not a PST") << Sample("README.md") << "The file is not a PST file.";
     }
     void aDamagedOrNonPstSourceShowsTheEnginesDescription() {
         QFETCH(QString, path);
+        QFETCH(QString, notice);
         Next(path);
         QCOMPARE(services.notices.size(), 1);
-        QVERIFY(!services.notices[0].isEmpty());
+        if (!notice.isEmpty()) QCOMPARE(services.notices[0], notice);
+        QVERIFY(services.notices[0].endsWith('.'));
         QVERIFY(!services.notices[0].startsWith("Please"));  // the engine's words, not ours
         VerifyNothingChanged();
     }
@@ -384,7 +392,7 @@ private slots:
         QCOMPARE(page->control<QLineEdit>(1018)->text(), QString("/previous.pst"));
         QCOMPARE(services.notices,
                  QStringList{"Before Splitting pst file, please make sure that pst file is not corrupted."});
-        QCOMPARE(services.fileFilters.value(0), QString(".PST Files (*pst)"));
+        QCOMPARE(services.fileFilters.value(0), QString(".PST Files (*.pst) (*pst)"));
 
         services.pickedFiles << "/chosen/file.pst";
         QTest::mouseClick(page->control(1025), Qt::LeftButton);
