@@ -10,17 +10,23 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
 
 QString Title() { return QString::fromUtf8(kAppTitle); }
 
-// A message box centred on its owner page (on the screen without one) once its size is known.
+// A message box centred on its owner page (on the screen without one) once its size is known,
+// its text kept off the box's right edge (by default a short text ends at the very edge).
 class CentredBox : public QMessageBox {
 public:
+    static constexpr int kTextMargin = 16;
+
     CentredBox(Icon icon, const QString& text, StandardButtons buttons, QWidget* owner)
-        : QMessageBox(icon, Title(), text, buttons, owner) {}
+        : QMessageBox(icon, Title(), text, buttons, owner) {
+        if (auto* label = findChild<QLabel*>("qt_msgbox_label")) label->setContentsMargins(0, 0, kTextMargin, 0);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {

@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -231,6 +233,20 @@ private slots:
         if (window == "about") main.command(WizardPage::kCommandAbout)->trigger();
         QVERIFY(*ran);
         QVERIFY(SameCentre(shown, main.frameGeometry()));
+    }
+
+    // A message's text ends well inside its box, however short it is.
+    void messageTextKeepsOffTheBoxEdge() {
+        int gap = 0;
+        auto ran = WhenModal<QMessageBox>([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            const int textRight = label->mapTo(box, QPoint(0, 0)).x() + label->fontMetrics().horizontalAdvance(label->text());
+            gap = box->width() - textRight;
+            box->done(QMessageBox::Ok);
+        });
+        QtServices().Notice(nullptr, "Another instance of application is already running");
+        QVERIFY(*ran);
+        QVERIFY2(gap >= 24, qPrintable(QString::number(gap)));
     }
 
     void minimiseButtonMinimises() {
