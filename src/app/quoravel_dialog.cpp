@@ -17,6 +17,7 @@ bool IsEnterOrEscape(const QEvent* event) {
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
+
 struct ReadingStop {
     QWidget* widget;
     QRect place;
@@ -106,6 +107,10 @@ void QuoravelDialog::ArrangeTabOrder() {
     }
     const std::vector<QWidget*> order = InReadingOrder(std::move(stops));
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // A window opens with the focus on its first stop, not on whichever button was made first
+    // (the Close button of the chrome, that Space would press).
+    const QWidget* focused = focusWidget();
+    if (!order.empty() && (focused == nullptr || !focused->isVisibleTo(this))) order.front()->setFocus();
 }
 
 void QuoravelDialog::showEvent(QShowEvent* event) {

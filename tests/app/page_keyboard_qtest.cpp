@@ -107,6 +107,7 @@ private slots:
         QList<int> ids;
         for (int id = 0; id < 1200; ++id)
             if (shown->control(id) != nullptr) ids << id;
+        QCOMPARE(IdOf(*shown, QApplication::focusWidget(), ids), tabOrder.first());  // where a page starts
         shown->control(tabOrder.first())->setFocus(Qt::TabFocusReason);
         // Tab walks a date picker's fields before it leaves the picker: a control counts once.
         QList<int> visited{tabOrder.first()};
