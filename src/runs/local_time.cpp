@@ -9,9 +9,8 @@ bool IsRepresentable(std::int64_t timeValue) {
     return timeValue >= kFirstTimeValue && timeValue <= kLastTimeValue;
 }
 
-std::optional<std::tm> LocalTm(std::int64_t timeValue) {
-    if (!IsRepresentable(timeValue)) return std::nullopt;
-    const auto seconds = static_cast<std::time_t>(timeValue);
+// The local calendar fields of any instant the C library can convert.
+std::optional<std::tm> LocalFields(std::time_t seconds) {
     std::tm local{};
 #ifdef _WIN32
     if (localtime_s(&local, &seconds) != 0) return std::nullopt;
@@ -19,6 +18,11 @@ std::optional<std::tm> LocalTm(std::int64_t timeValue) {
     if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
 #endif
     return local;
+}
+
+std::optional<std::tm> LocalTm(std::int64_t timeValue) {
+    if (!IsRepresentable(timeValue)) return std::nullopt;
+    return LocalFields(static_cast<std::time_t>(timeValue));
 }
 
 int DaysInMonth(int year, int month) {
@@ -44,15 +48,10 @@ std::optional<std::time_t> InstantWithDaylightSaving(const LocalDateTime& local,
     std::tm fields = FieldsOf(local);
     fields.tm_isdst = daylightSaving ? 1 : 0;
     const std::time_t value = std::mktime(&fields);
-    std::tm back{};
-#ifdef _WIN32
-    if (localtime_s(&back, &value) != 0) return std::nullopt;
-#else
-    if (localtime_r(&value, &back) == nullptr) return std::nullopt;
-#endif
-    const bool same = back.tm_year == local.year - 1900 && back.tm_mon == local.month - 1 &&
-                      back.tm_mday == local.day && back.tm_hour == local.hour &&
-                      back.tm_min == local.minute && back.tm_sec == local.second;
+    const auto back = LocalFields(value);
+    const bool same = back && back->tm_year == local.year - 1900 && back->tm_mon == local.month - 1 &&
+                      back->tm_mday == local.day && back->tm_hour == local.hour &&
+                      back->tm_min == local.minute && back->tm_sec == local.second;
     return same ? std::optional<std::time_t>(value) : std::nullopt;
 }
 
