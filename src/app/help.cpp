@@ -1,5 +1,6 @@
 #include "app/help.h"
 
+#include "app/hand_off.h"
 #include "app/quoravel_app.h"
 #include "app/services.h"
 #include "app/wait_cursor.h"
@@ -34,19 +35,23 @@ QString HelpFileFor(const QString& executableFolder) {
 
 QString HelpFilePath() { return HelpFileFor(QCoreApplication::applicationDirPath()); }
 
-void OpenHelpFile() {
+void OpenHelpFile(QWidget* owner) {
     const QString path = HelpFilePath();
     if (!QFileInfo::exists(path)) {
         theApp().services().Notice(nullptr,
                                    "Quoravel help file not found, please re-install the software.");
         return;
     }
-    theApp().services().OpenWithDefaultHandler(QUrl::fromLocalFile(path));
+    OpenOrSay(owner, QUrl::fromLocalFile(path));
 }
 
-void OpenHomepage() {
+void OpenHomepage(QWidget* owner, HandOffFailure failure) {
     const QString address = QString::fromStdString(theApp().m_strHomepage);
     if (address.isEmpty()) return;
     WaitCursor wait;
-    theApp().services().OpenWithDefaultHandler(QUrl(address));
+    if (failure == HandOffFailure::Say) {
+        OpenOrSay(owner, QUrl(address));
+    } else {
+        theApp().services().OpenWithDefaultHandler(QUrl(address));
+    }
 }

@@ -9,7 +9,11 @@
 QString HelpFileFor(const QString& executableFolder);
 // The help manual of this program, whatever the current folder is.
 QString HelpFilePath();
-// Opens the manual with the default handler, or says it is missing.
-void OpenHelpFile();
-// Opens the product's web page with the default handler; an empty setting opens nothing.
-void OpenHomepage();
+class QWidget;
+
+// Opens the manual with the default handler, or says it is missing or could not be opened.
+void OpenHelpFile(QWidget* owner);
+// Opens the product's web page with the default handler; an empty setting opens nothing. On the
+// way out of the program a failure is not worth a message.
+enum class HandOffFailure { Say, Quiet };
+void OpenHomepage(QWidget* owner, HandOffFailure failure);

@@ -9,7 +9,7 @@ public:
     bool AskYesNo(QWidget* owner, const QString& text, Icon icon) override;
     QString PickOpenFile(QWidget* owner, const QString& filter) override;
     QString PickFolder(QWidget* owner, const QString& title) override;
-    void ShowInFileManager(const QString& path) override;
-    void OpenWithDefaultHandler(const QUrl& url) override;
+    bool ShowInFileManager(const QString& path) override;
+    bool OpenWithDefaultHandler(const QUrl& url) override;
     void EndProgram() override;
 };

@@ -2,11 +2,14 @@
 
 #include "app/app_title.h"
 #include "app/quoravel_app.h"
+#include "app/window_placement.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 namespace {
 bool IsEnterOrEscape(const QEvent* event) {
@@ -14,6 +17,31 @@ bool IsEnterOrEscape(const QEvent* event) {
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
+
+struct ReadingStop {
+    QWidget* widget;
+    QRect place;
+};
+
+// Rows from the top (controls whose tops lie within a few pixels share a row), each row from
+// the left.
+std::vector<QWidget*> InReadingOrder(std::vector<ReadingStop> stops) {
+    constexpr int kRowSlack = 8;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const ReadingStop& a, const ReadingStop& b) { return a.place.top() < b.place.top(); });
+    std::vector<QWidget*> order;
+    for (auto rowStart = stops.begin(); rowStart != stops.end();) {
+        const int rowTop = rowStart->place.top();
+        auto rowEnd = std::find_if(rowStart, stops.end(),
+                                   [&](const ReadingStop& stop) { return stop.place.top() - rowTop > kRowSlack; });
+        std::stable_sort(rowStart, rowEnd,
+                         [](const ReadingStop& a, const ReadingStop& b) { return a.place.left() < b.place.left(); });
+        for (auto stop = rowStart; stop != rowEnd; ++stop) order.push_back(stop->widget);
+        rowStart = rowEnd;
+    }
+    return order;
+}
+
 }  // namespace
 
 QuoravelDialog::QuoravelDialog(QWidget* parent) : QDialog(parent) {
@@ -71,9 +99,30 @@ void QuoravelDialog::IgnoreEnterAndEscapeIn(QWidget* widget) {
     }
 }
 
+void QuoravelDialog::ArrangeTabOrder() {
+    std::vector<ReadingStop> stops;
+    for (const auto& [id, control] : m_controls) {
+        if (control.isNull() || control->window() != this || (control->focusPolicy() & Qt::TabFocus) == 0) continue;
+        stops.push_back({control.data(), QRect(control->mapTo(this, QPoint(0, 0)), control->size())});
+    }
+    const std::vector<QWidget*> order = InReadingOrder(std::move(stops));
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // A window opens with the focus on its first stop, not on whichever button was made first
+    // (the Close button of the chrome, that Space would press).
+    const QWidget* focused = focusWidget();
+    if (!order.empty() && (focused == nullptr || !focused->isVisibleTo(this))) order.front()->setFocus();
+}
+
 void QuoravelDialog::showEvent(QShowEvent* event) {
     IgnoreEnterAndEscapeIn(this);
+    ArrangeTabOrder();
     QDialog::showEvent(event);
+    // A window nobody placed opens centred on its owner (the screen without one); QDialog's own
+    // centring guesses a window frame that frameless windows do not have.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
+        CentreOn(*this, parentWidget());
+        setAttribute(Qt::WA_Moved, false);  // chosen here, not by the caller: centre again next time
+    }
 }
 
 void QuoravelDialog::mousePressEvent(QMouseEvent* event) {

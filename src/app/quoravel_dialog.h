@@ -3,7 +3,10 @@
 //  - a registry of controls by the ids the pages name: control(1022) or control<QLineEdit>(1018);
 //  - Enter and Escape do nothing (neither presses a button nor closes the window);
 //  - the window can be dragged by pressing anywhere on its background;
-//  - services() reaches message boxes, pickers and the desktop.
+//  - services() reaches message boxes, pickers and the desktop;
+//  - a window that nobody moved opens centred on its owner, or on the screen without one;
+//  - Tab goes through the registered controls in reading order (rows from the top, each row
+//    from the left).
 //
 // A window registers a control with add(id, new Widget(..., this)); the id may appear once.
 
@@ -42,6 +45,7 @@ protected:
 
 private:
     void IgnoreEnterAndEscapeIn(QWidget* widget);
+    void ArrangeTabOrder();
 
     std::map<int, QPointer<QWidget>> m_controls;
     QPoint m_dragOffset;

@@ -22,14 +22,17 @@ public:
     virtual void Notice(QWidget* owner, const QString& text) = 0;
     // A Yes/No question; true on Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& text, Icon icon) = 0;
-    // The open-file dialog for an existing file; empty when cancelled.
+    // The open-file dialog for an existing file; empty when cancelled. The filter's last
+    // parenthesis holds its patterns and is not shown.
     virtual QString PickOpenFile(QWidget* owner, const QString& filter) = 0;
     // The folder picker; empty when cancelled.
     virtual QString PickFolder(QWidget* owner, const QString& title) = 0;
-    // Shows a file or folder selected in the desktop file manager.
-    virtual void ShowInFileManager(const QString& path) = 0;
-    // Opens a file or web address with the desktop's default handler.
-    virtual void OpenWithDefaultHandler(const QUrl& url) = 0;
+    // Shows a file or folder selected in the desktop file manager; false when none could be
+    // started.
+    virtual bool ShowInFileManager(const QString& path) = 0;
+    // Opens a file or web address with the desktop's default handler; false when none could be
+    // started.
+    virtual bool OpenWithDefaultHandler(const QUrl& url) = 0;
     // Ends the program: leaves the application's event loop.
     virtual void EndProgram() = 0;
 };

@@ -43,6 +43,8 @@ void WizardPage::BuildChrome(const ChromeIds& ids) {
     for (auto* button : {minimise, titleClose}) {
         button->setObjectName("titleBarButton");
         button->setFixedSize(30, 24);
+        // They stand for a window's title bar, which Tab does not visit either.
+        button->setFocusPolicy(Qt::NoFocus);
     }
     minimise->move(kWidth - 70, 6);
     titleClose->move(kWidth - 38, 6);
@@ -65,8 +67,9 @@ void WizardPage::BuildHelpMenu(const ChromeIds& ids) {
         action->setData(id);
         m_commands[id] = action;
     }
-    connect(m_commands[kCommandHelp], &QAction::triggered, this, [] { OpenHelpFile(); });
-    connect(m_commands[kCommandHomepage], &QAction::triggered, this, [] { OpenHomepage(); });
+    connect(m_commands[kCommandHelp], &QAction::triggered, this, [this] { OpenHelpFile(this); });
+    connect(m_commands[kCommandHomepage], &QAction::triggered, this,
+            [this] { OpenHomepage(this, HandOffFailure::Say); });
     connect(m_commands[kCommandAbout], &QAction::triggered, this, [this] {
         COstrelAboutDlg about(this);
         about.exec();
@@ -100,7 +103,10 @@ bool WizardPage::CreateQuietly(const std::function<void()>& create) {
 
 void WizardPage::Back() {
     WaitCursor wait;
-    if (m_parentPage != nullptr) m_parentPage->show();
+    if (m_parentPage != nullptr) {
+        TakePlaceOf(*m_parentPage, *this);
+        m_parentPage->show();
+    }
     hide();
     destroy();  // the object stays in its parent's slot until the parent replaces it
 }
@@ -112,6 +118,7 @@ void WizardPage::Home() {
     hide();
     WizardPage* mainPage = this;
     while (mainPage->m_parentPage != nullptr) mainPage = mainPage->m_parentPage;
+    TakePlaceOf(*mainPage, *this);
     mainPage->show();
 }
 
@@ -119,7 +126,7 @@ void WizardPage::Close() {
     if (BusyRefusesClose()) return;
     if (!services().AskYesNo(this, "Are you sure to close the application?", Services::Icon::Question))
         return;
-    OpenHomepage();
+    OpenHomepage(this, HandOffFailure::Quiet);
     services().EndProgram();
 }
 

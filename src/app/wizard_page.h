@@ -26,11 +26,15 @@
 //       std::unique_ptr<CNextDlg> m_pNextPage;  // page slot
 //   };
 //
+// Every page opens where the page before it stands (Back and Home put the page they show there
+// too); the first page of the chain opens centred on the screen (QuoravelDialog).
+//
 // A page slot (std::unique_ptr member) owns the page it opened; deleting a page deletes the
 // pages in its slots. A page whose work can be in progress overrides BusyRefusesClose() and
 // BusyRefusesHelp() to turn those buttons away with its own message.
 
 #include "app/quoravel_dialog.h"
+#include "app/window_placement.h"
 
 #include <QRect>
 #include <functional>
@@ -107,6 +111,7 @@ Page* WizardPage::OpenNextPage(std::unique_ptr<Page>& slot, Make make) {
         slot.reset();
         return nullptr;
     }
+    TakePlaceOf(*slot, *this);
     slot->show();
     hide();
     return slot.get();

@@ -1,5 +1,6 @@
 #include "results/completion_dialog.h"
 
+#include "app/hand_off.h"
 #include "app/image_button.h"
 #include "app/link_label.h"
 #include "app/resource_images.h"
@@ -55,7 +56,7 @@ COstrelNewPSTFilesDlg::COstrelNewPSTFilesDlg(QWidget* parent) : QuoravelDialog(p
     folder->setMinimumHeight(fontMetrics().lineSpacing() * 2 + 2);
     layout->addWidget(folder);
     connect(folder, &LinkLabel::clicked, this,
-            [this](const QString& path) { services().ShowInFileManager(path); });
+            [this](const QString& path) { ShowInFileManagerOrSay(this, path); });
 
     auto* note = add(kFailureNote, new QLabel(this));
     note->setWordWrap(true);
@@ -72,6 +73,7 @@ COstrelNewPSTFilesDlg::COstrelNewPSTFilesDlg(QWidget* parent) : QuoravelDialog(p
     m_files->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_files->setColumnWidth(0, 600);
     m_files->setShowGrid(true);
+    m_files->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move inside it
     m_files->verticalHeader()->hide();
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -25,6 +25,14 @@ inline constexpr std::int64_t kLastTimeValue = 32535215999;    // 3000-12-31 23:
 // The time value of a local date-time; none when it lies outside the representable span.
 std::optional<std::int64_t> TimeValueFromLocal(const LocalDateTime& local);
 
+// How often a local calendar date-time happens under the local time-zone rules: once, never
+// (the clocks skip it when daylight saving begins) or twice (they repeat it when it ends).
+enum class LocalOccurrence { Once, Skipped, Twice };
+LocalOccurrence OccurrenceOfLocal(const LocalDateTime& local);
+
+// A local date-time as a bound text shows it ("%B %d, %Y %H:%M:%S"), whether it exists or not.
+std::string LocalText(const LocalDateTime& local);
+
 // The local date-time of a representable time value; none otherwise.
 std::optional<LocalDateTime> LocalFromTimeValue(std::int64_t timeValue);
 

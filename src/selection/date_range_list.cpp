@@ -18,6 +18,13 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 DateRangeList::AddResult DateRangeList::Add(const LocalDateTime& start, const LocalDateTime& end) {
+    using runs::LocalOccurrence;
+    const LocalOccurrence startOccurs = runs::OccurrenceOfLocal(start);
+    const LocalOccurrence endOccurs = runs::OccurrenceOfLocal(end);
+    if (startOccurs == LocalOccurrence::Skipped) return AddResult::StartSkipped;
+    if (endOccurs == LocalOccurrence::Skipped) return AddResult::EndSkipped;
+    if (startOccurs == LocalOccurrence::Twice) return AddResult::StartTwice;
+    if (endOccurs == LocalOccurrence::Twice) return AddResult::EndTwice;
     const auto startValue = TimeValueFromLocal(start);
     const auto endValue = TimeValueFromLocal(end);
     if (!startValue || !endValue) return AddResult::Unrepresentable;

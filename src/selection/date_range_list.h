@@ -1,8 +1,9 @@
 #pragma once
 // The ranges of the date page, in the order they were added, each as its two time values
 // (what the date run compares) and its two bound texts (what the list shows). Adding refuses
-// a range whose start is not before its end, a range whose texts a row already shows, and a
-// bound that cannot be represented; overlapping and nested ranges are accepted.
+// a range whose start is not before its end, a range whose texts a row already shows, a bound
+// that cannot be represented, and a bound that the local clock skips or shows twice (its row
+// could not say which instant it means); overlapping and nested ranges are accepted.
 
 #include "app/split_job.h"
 #include "runs/local_time.h"
@@ -22,7 +23,16 @@ struct RangeTexts {
 
 class DateRangeList {
 public:
-    enum class AddResult { Added, Unrepresentable, StartNotBeforeEnd, Duplicate };
+    enum class AddResult {
+        Added,
+        StartSkipped,  // the local clock never shows the start (daylight saving begins)
+        EndSkipped,
+        StartTwice,    // the local clock shows the start twice (daylight saving ends)
+        EndTwice,
+        Unrepresentable,
+        StartNotBeforeEnd,
+        Duplicate
+    };
 
     AddResult Add(const LocalDateTime& start, const LocalDateTime& end);
     // Removes row `row` (0-based); the rows after it move up, keeping their order.

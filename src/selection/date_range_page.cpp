@@ -28,6 +28,21 @@ QString ShortDateFormat() {
     return format;
 }
 
+// A bound that the local clock skips or shows twice is refused with the reason, so that no
+// time is moved or picked for the user without a word.
+QString DaylightSavingMessage(selection::DateRangeList::AddResult result, const runs::LocalDateTime& start,
+                              const runs::LocalDateTime& end) {
+    using Result = selection::DateRangeList::AddResult;
+    const bool isStart = result == Result::StartSkipped || result == Result::StartTwice;
+    const QString bound = QString("The %1 date and time %2")
+                              .arg(isStart ? "start" : "end", QString::fromStdString(runs::LocalText(isStart ? start : end)));
+    if (result == Result::StartSkipped || result == Result::EndSkipped)
+        return bound + " does not exist in this time zone: the clocks skip that hour when daylight saving "
+                       "time begins. Please choose another time.";
+    return bound + " happens twice in this time zone: the clocks repeat that hour when daylight saving "
+                   "time ends. Please choose a time outside that hour.";
+}
+
 }  // namespace
 
 COstrelPSTSplitByDateRangeDlg::COstrelPSTSplitByDateRangeDlg(WizardPage* parentPage)
@@ -50,21 +65,22 @@ void COstrelPSTSplitByDateRangeDlg::BuildPickers() {
     auto* group = add(1113, new QGroupBox("Select date and time range to split slected PST file", this));
     group->setGeometry(area.left(), area.top(), area.width(), area.height());
 
+    // One row per bound, its date then its time, so that Tab and the eye meet them in that order.
     const QDateTime now = QDateTime::currentDateTime();
-    const int pickerTop = area.top() + 36;
-    const auto addPickers = [&](const char* caption, int left, int dateId, int timeId, QDateEdit*& date, QTimeEdit*& time) {
+    const int left = area.left() + 14;
+    const auto addPickers = [&](const char* caption, int top, int dateId, int timeId, QDateEdit*& date, QTimeEdit*& time) {
         auto* label = new QLabel(caption, this);
-        label->setGeometry(left, pickerTop, 150, 26);
+        label->setGeometry(left, top, 150, 26);
         date = add(dateId, new QDateEdit(now.date(), this));
         date->setDisplayFormat(ShortDateFormat());
         date->setCalendarPopup(true);
-        date->setGeometry(left + 150, pickerTop, 110, 26);
+        date->setGeometry(left + 150, top, 120, 26);
         time = add(timeId, new QTimeEdit(now.time(), this));
         time->setDisplayFormat("HH:mm:ss");
-        time->setGeometry(left + 150, pickerTop + 32, 110, 26);
+        time->setGeometry(left + 280, top, 100, 26);
     };
-    addPickers("Start date and time:", area.left() + 14, 1056, 1086, m_startDate, m_startTime);
-    addPickers("End date and time:", area.left() + 312, 1057, 1087, m_endDate, m_endTime);
+    addPickers("Start date and time:", area.top() + 36, 1056, 1086, m_startDate, m_startTime);
+    addPickers("End date and time:", area.top() + 68, 1057, 1087, m_endDate, m_endTime);
 }
 
 void COstrelPSTSplitByDateRangeDlg::BuildList() {
@@ -75,6 +91,7 @@ void COstrelPSTSplitByDateRangeDlg::BuildList() {
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
+    m_list->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move inside it
     m_list->verticalHeader()->hide();
     m_list->setColumnWidth(0, 200);
     m_list->setColumnWidth(1, 200);
@@ -99,13 +116,24 @@ void COstrelPSTSplitByDateRangeDlg::BuildNavigation() {
 
 void COstrelPSTSplitByDateRangeDlg::OnAdd() {
     using Result = selection::DateRangeList::AddResult;
-    switch (m_ranges.Add(Compose(m_startDate, m_startTime), Compose(m_endDate, m_endTime))) {
+    const runs::LocalDateTime start = Compose(m_startDate, m_startTime);
+    const runs::LocalDateTime end = Compose(m_endDate, m_endTime);
+    const Result result = m_ranges.Add(start, end);
+    switch (result) {
     case Result::Added:
         AppendRow(m_ranges.texts().back());
         return;
+    case Result::StartSkipped:
+    case Result::EndSkipped:
+    case Result::StartTwice:
+    case Result::EndTwice:
+        services().Notice(this, DaylightSavingMessage(result, start, end));
+        return;
     case Result::Unrepresentable:
-        services().Notice(this, "The date and time cannot be used: choose a date and time from "
-                                "January 01, 1970 to December 31, 3000.");
+        // The span is fixed in UTC; the user picks local times, so say where it lies locally.
+        services().Notice(this, QString("The date and time cannot be used: choose a date and time from %1 to %2.")
+                                    .arg(QString::fromStdString(runs::BoundText(runs::kFirstTimeValue)),
+                                         QString::fromStdString(runs::BoundText(runs::kLastTimeValue))));
         return;
     case Result::StartNotBeforeEnd:
         services().Notice(this, "Please enter proper date time range. Start date time cannot be greater "

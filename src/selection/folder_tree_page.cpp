@@ -14,13 +14,15 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 constexpr int kFolderStrip = 181;
 constexpr int kInfoIcon = 166;
-constexpr int kTreeWidth = 222;
+constexpr int kInfoSize = 24;
+constexpr int kGap = 10;
 
 struct SplitOption {
     int radioId;
@@ -96,39 +98,48 @@ void COstrelPSTFileSplitOptionDlg::BuildNavigation() {
     connect(home, &QPushButton::clicked, this, &WizardPage::Home);
 }
 
+// The options take the width their texts need, on the right, and as much height as the tree;
+// the tree takes every pixel left of them.
 void COstrelPSTFileSplitOptionDlg::BuildOptions() {
     const QRect area = contentRect();
-    const int left = area.left() + kTreeWidth + 10;
     auto* group = add(1110, new QGroupBox("Select split option for selected PST file:", this));
-    group->setGeometry(left, area.top(), area.right() - left + 1, 236);
-    int top = area.top() + 40;
+    int textWidth = 0;
     for (const SplitOption& option : kOptions) {
         // Radios share one parent, so Qt's auto-exclusivity checks one and unchecks the rest.
         auto* radio = add(option.radioId, new QRadioButton(option.text, this));
-        radio->setGeometry(left + 14, top, area.right() - left - 52, 26);
+        radio->ensurePolished();
+        textWidth = std::max(textWidth, radio->sizeHint().width());
+    }
+    const int groupWidth = 14 + textWidth + kGap + kInfoSize + 12;
+    const int left = area.right() + 1 - groupWidth;
+    group->setGeometry(left, area.top(), groupWidth, area.height());
+    int top = area.top() + 40;
+    for (const SplitOption& option : kOptions) {
+        control(option.radioId)->setGeometry(left + 14, top, textWidth, 26);
         auto* info = add(option.infoId, new ImageButton({}, kInfoIcon, kInfoIcon, option.explanation, this));
-        info->setObjectName("titleBarButton");
-        info->setGeometry(area.right() - 34, top + 1, 24, 24);
-        top += 38;
+        info->setObjectName("infoButton");
+        info->setGeometry(left + 14 + textWidth + kGap, top + 1, kInfoSize, kInfoSize);
+        top += 42;
     }
     control<QRadioButton>(1017)->setChecked(true);
 
     m_waitText = add(1090, new QLabel("please wait while process is running....", this));
-    m_waitText->setGeometry(left, area.top() + 246, area.right() - left + 1, 24);
+    m_waitText->setGeometry(left + 14, area.bottom() - 36, groupWidth - 28, 24);
     m_waitText->hide();
 }
 
 void COstrelPSTFileSplitOptionDlg::BuildTree() {
     const QRect area = contentRect();
     m_tree = add(1036, new QTreeWidget(this));
-    m_tree->setGeometry(area.left(), area.top() + 12, kTreeWidth, area.height() - 12);
+    const int optionsLeft = control(1110)->geometry().left();
+    m_tree->setGeometry(area.left(), area.top() + 12, optionsLeft - kGap - area.left(), area.height() - 12);
     m_tree->setHeaderHidden(true);
-    // Long names and paths scroll sideways instead of being cut.
-    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_tree->header()->setStretchLastSection(false);
+    // A text wider than the tree (the source path above all) is cut in the middle, so that its
+    // start and its end stay visible; the tool tip holds it whole.
+    m_tree->header()->setStretchLastSection(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setIconSize(QSize(16, 16));
-    m_tree->setTextElideMode(Qt::ElideNone);
+    m_tree->setTextElideMode(Qt::ElideMiddle);
 
     const SplitJob& job = theApp().m_job;
     const selection::FolderTreeNode root = selection::BuildFolderTree(job.m_strSourcePath, job.m_arrFolderEntries);
@@ -136,6 +147,9 @@ void COstrelPSTFileSplitOptionDlg::BuildTree() {
     // Checking the root checks every node below it; then every node is shown expanded.
     rootItem->setCheckState(0, Qt::Checked);
     m_tree->expandAll();
+    // A parent's box shows a state computed from its children, and the view is not told when a
+    // check far below (or above) changes it: draw the whole tree again after every change.
+    connect(m_tree, &QTreeWidget::itemChanged, m_tree->viewport(), qOverload<>(&QWidget::update));
 }
 
 QTreeWidgetItem* COstrelPSTFileSplitOptionDlg::AddNode(QTreeWidgetItem* parent,
@@ -143,7 +157,7 @@ QTreeWidgetItem* COstrelPSTFileSplitOptionDlg::AddNode(QTreeWidgetItem* parent,
     auto* item = parent == nullptr ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(parent);
     const QString text = QString::fromStdString(node.text);
     item->setText(0, text);
-    if (parent != nullptr) item->setToolTip(0, text);
+    item->setToolTip(0, text);
     item->setIcon(0, StripImage(kFolderStrip, node.image));
     item->setData(0, kImageRole, node.image);
     if (node.folderPath) item->setData(0, kFolderPathRole, QString::fromStdString(*node.folderPath));

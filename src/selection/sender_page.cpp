@@ -19,6 +19,7 @@
 namespace {
 
 const char* const kWaitMessage = "Please wait while process is running";
+const char* const kNoSenderNote = "No sender email address was found in the selected folders.";
 
 int ProgressValue(std::uint32_t count) {
     return static_cast<int>(std::min<std::uint32_t>(count, static_cast<std::uint32_t>(INT_MAX)));
@@ -91,6 +92,7 @@ void COstrelSplitPSTSenderMailIdDlg::BuildList() {
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
+    m_list->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move inside it
     m_list->verticalHeader()->hide();
     m_list->setColumnWidth(0, 250);
     m_list->setColumnWidth(1, 400);
@@ -164,6 +166,11 @@ void COstrelSplitPSTSenderMailIdDlg::ShowEnumerationEnded() {
     for (QWidget* widget : {static_cast<QWidget*>(m_percentage), control(1019), static_cast<QWidget*>(m_progress),
                             static_cast<QWidget*>(m_status)})
         widget->hide();
+    if (m_list->rowCount() == 0) {
+        // An empty list alone looks like a fault; say what was found.
+        m_status->setText(kNoSenderNote);
+        m_status->show();
+    }
     // The very last thing the worker does: only now may the page be left.
     control(1023)->show();
     for (int id : {2, 1020, 1022}) control(id)->setEnabled(true);

@@ -1,5 +1,6 @@
 #include "source/info_page.h"
 
+#include "app/hand_off.h"
 #include "app/image_button.h"
 #include "app/link_label.h"
 #include "app/page_factory.h"
@@ -47,7 +48,7 @@ COstrelSingleFileInfoDlg::COstrelSingleFileInfoDlg(WizardPage* parentPage) : Wiz
         add(row.id, value);
     }
     connect(control<LinkLabel>(1026), &LinkLabel::clicked, this,
-            [this](const QString& path) { services().ShowInFileManager(path); });
+            [this](const QString& path) { ShowInFileManagerOrSay(this, path); });
 
     auto* next = add(1020, NavButton("Next", 142, 143, "Click next to continue the PST split process", kSlotNext));
     auto* back = add(1022, NavButton("Back", 138, 139, "Click back to get on the previous page.", kSlotBack));

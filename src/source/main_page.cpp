@@ -21,12 +21,25 @@ namespace {
 
 const char* const kPleaseWait = "Please wait for the running process....";
 
-// The failure's own description, as the store engine words it.
+// A damaged file cannot be split as it is; say what the user can do about it.
+const char* const kDamagedAdvice =
+    "Quoravel only reads the file and cannot mend it: repair it with Outlook's Inbox Repair Tool, "
+    "or choose a backup copy of it.";
+
+// The engine's description as a sentence of a message box: with its full stop.
+QString AsSentence(const std::string& description) {
+    QString text = QString::fromStdString(description);
+    if (!text.isEmpty() && !text.endsWith('.') && !text.endsWith('!') && !text.endsWith('?')) text += '.';
+    return text;
+}
+
+// The failure's own description, as the store engine words it, with advice for a damaged file.
 QString DescriptionOf(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const store::StoreError& error) {
-        return QString::fromStdString(error.description());
+        const QString text = AsSentence(error.description());
+        return error.code() == pst::code(pst::Status::Corrupt) ? text + "\n\n" + kDamagedAdvice : text;
     } catch (const std::exception& error) {
         return QString::fromStdString(error.what());
     } catch (...) {
@@ -115,7 +128,9 @@ void CQuoravelProjDlg::OnSelectFile() {
     if (RefuseWhileBusy()) return;
     services().Notice(this, "Before Splitting pst file, please make sure that pst file is not corrupted.");
     WaitCursor wait;
-    const QString chosen = services().PickOpenFile(this, ".PST Files (*pst)");
+    // The file dialog shows the text before the last parenthesis and filters by the pattern
+    // inside it: the user reads ".PST Files (*.pst)" and every name ending in "pst" is listed.
+    const QString chosen = services().PickOpenFile(this, ".PST Files (*.pst) (*pst)");
     if (!chosen.isEmpty()) control<QLineEdit>(1018)->setText(chosen);
 }
 
@@ -183,7 +198,7 @@ std::optional<std::string> CQuoravelProjDlg::OpenSource(store::Session& session,
         return std::string();
     } catch (const store::StoreError& error) {
         if (error.code() == store::kPasswordNeededOrWrong) return AskPasswordAndReopen(session, path);
-        services().Notice(this, QString::fromStdString(error.description()));
+        services().Notice(this, DescriptionOf(std::current_exception()));
     } catch (...) {
         services().Notice(this, DescriptionOf(std::current_exception()));
     }

@@ -1,5 +1,6 @@
 #include "source/password_prompt.h"
 
+#include "app/hand_off.h"
 #include "app/image_button.h"
 #include "app/link_label.h"
 #include "app/off_ui_thread.h"
@@ -9,10 +10,12 @@
 #include "store/store_error.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 COstrelPSTFilePasswordDlg::COstrelPSTFilePasswordDlg(QWidget* parent, const QString& sourcePath,
                                                      store::Session& session)
@@ -32,7 +35,7 @@ COstrelPSTFilePasswordDlg::COstrelPSTFilePasswordDlg(QWidget* parent, const QStr
     path->setMinimumHeight(fontMetrics().lineSpacing() * 2 + 2);
     grid->addWidget(path, 1, 0, 1, 2);
     connect(path, &LinkLabel::clicked, this, [this](const QString& text) {
-        services().ShowInFileManager(text);
+        ShowInFileManagerOrSay(this, text);
     });
 
     grid->addWidget(add(1035, new QLabel("Enter Password:", this)), 2, 0);
@@ -54,7 +57,7 @@ COstrelPSTFilePasswordDlg::COstrelPSTFilePasswordDlg(QWidget* parent, const QStr
     }
     grid->addLayout(buttons, 4, 0, 1, 2);
     connect(ok, &QPushButton::clicked, this, &COstrelPSTFilePasswordDlg::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &COstrelPSTFilePasswordDlg::OnCancel);
     box->setFocus();
 }
 
@@ -64,7 +67,27 @@ void COstrelPSTFilePasswordDlg::ApplyHidePassword() {
     box->update();
 }
 
+bool COstrelPSTFilePasswordDlg::RefuseWhileBusy() {
+    if (!m_busy) return false;
+    services().Notice(this, "Please wait for the running process....");
+    return true;
+}
+
+void COstrelPSTFilePasswordDlg::OnCancel() {
+    if (RefuseWhileBusy()) return;
+    reject();
+}
+
+void COstrelPSTFilePasswordDlg::closeEvent(QCloseEvent* event) {
+    if (RefuseWhileBusy()) {
+        event->ignore();
+        return;
+    }
+    QuoravelDialog::closeEvent(event);
+}
+
 void COstrelPSTFilePasswordDlg::OnOk() {
+    if (RefuseWhileBusy()) return;
     const std::string typed = control<QLineEdit>(1021)->text().toStdString();
     if (typed.empty()) {
         services().Notice(this, "Please enter password.");
@@ -72,6 +95,8 @@ void COstrelPSTFilePasswordDlg::OnOk() {
     }
     try {
         WaitCursor wait;
+        m_busy = true;
+        const auto idle = qScopeGuard([this] { m_busy = false; });
         const std::string path = m_sourcePath.toStdString();
         RunOffUiThread([&] { m_session.OpenPstFile(path, store::kOpenExisting, std::nullopt, typed, std::nullopt); });
     } catch (const store::StoreError& error) {

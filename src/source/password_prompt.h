@@ -3,6 +3,9 @@
 // tries each one on the opening step's session until one opens it or the user cancels.
 // Controls: 1026 the source path (a link to it in the file manager), 1021 password box,
 // 1019 "Hide password", 1 OK, 2 Cancel.
+// While OK tries a password (on a worker thread, the prompt still answering), OK, Cancel and the
+// window's close are turned away: one open at a time on the session, and no Cancel that a late
+// success would override.
 
 #include "app/quoravel_dialog.h"
 #include "store/contract.h"
@@ -17,12 +20,19 @@ public:
 
     // The accepted password; empty until OK succeeds.
     const std::string& password() const { return m_password; }
+    bool isBusy() const { return m_busy; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnOk();
+    void OnCancel();
+    bool RefuseWhileBusy();
     void ApplyHidePassword();
 
     QString m_sourcePath;
     store::Session& m_session;
     std::string m_password;
+    bool m_busy = false;
 };

@@ -12,6 +12,7 @@
 #include "support/scripted_services.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,9 +23,24 @@ class Screenshots : public QObject {
     Q_OBJECT
     QString folder;
     QTemporaryDir config;
+    QTemporaryDir scratch;
     ScriptedServices services;
 
-    void Save(QWidget& window, const char* name) { QVERIFY(test_support::SaveScreenshot(window, folder, name)); }
+    void Save(QWidget& window, const char* name, QWidget* focus = nullptr) {
+        QVERIFY(test_support::SaveScreenshot(window, folder, name, focus));
+    }
+    // A copy of a sample at the end of a long path (the path as a user's archive folders make it).
+    QString DeepCopy(const char* sample) {
+        QString folderPath = scratch.path();
+        for (const char* level : {"Archive of the projects department", "Mail kept for the auditors 2009-2012",
+                                  "Exported from the old laptop before it was retired", "Second copy (do not delete)"})
+            folderPath += QString("/") + level;
+        QDir().mkpath(folderPath);
+        const QString copy = folderPath + "/" + sample;
+        QFile::remove(copy);
+        if (!QFile::copy(Sample(sample), copy)) return {};
+        return copy;
+    }
     static QString Sample(const char* name) { return QString::fromStdString(test_support::SamplePath(name)); }
 
 private slots:
@@ -39,19 +55,19 @@ private slots:
 
     void mainAndInformationPages() {
         CQuoravelProjDlg page;
-        page.control<QLineEdit>(1018)->setText(Sample("aspose-source.pst"));
-        Save(page, "main-page.png");
+        page.control<QLineEdit>(1018)->setText(DeepCopy("aspose-source.pst"));
+        Save(page, "main-page.png", page.control(1022));
         page.OnNext();
         QVERIFY(page.infoPage() != nullptr);
-        Save(*page.infoPage(), "information-page.png");
+        Save(*page.infoPage(), "information-page.png", page.infoPage()->control(1020));
     }
 
     void passwordPrompt() {
         CQuoravelProjDlg page;
         auto session = theApp().CreateSession();
-        COstrelPSTFilePasswordDlg prompt(&page, Sample("aspose-passwordprotectedPST.pst"), *session);
+        COstrelPSTFilePasswordDlg prompt(&page, DeepCopy("aspose-passwordprotectedPST.pst"), *session);
         prompt.control<QLineEdit>(1021)->setText("Password1");
-        Save(prompt, "password-prompt.png");
+        Save(prompt, "password-prompt.png", prompt.control(1));
     }
 
     void aboutDialog() {

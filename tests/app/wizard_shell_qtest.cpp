@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "app/image_button.h"
 #include "app/page_factory.h"
+#include "app/qt_services.h"
 #include "app/quoravel_app.h"
 #include "app/resource_images.h"
 #include "app/wizard_page.h"
@@ -11,10 +12,19 @@
 #include "support/scripted_services.h"
 
 #include <QDir>
+    }
+
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +50,9 @@ public:
 };
 
 bool WindowDestroyed(QWidget* page) { return !page->testAttribute(Qt::WA_WState_Created); }
+
+// Centres two pixels apart at most (odd sizes cannot be halved exactly).
+bool SameCentre(const QRect& a, const QRect& b) { return (a.center() - b.center()).manhattanLength() <= 2; }
 
 }  // namespace
 
@@ -146,6 +159,28 @@ private slots:
         QVERIFY(deeper->isVisible());  // No changes nothing; Yes leaves ending to the event loop
     }
 
+    // Yes ends the program through the desktop's own way out, inside the running event loop:
+    // the question is asked once and the product page opened once.
+    void closeYesEndsTheProgramAfterOneQuestion() {
+        struct RealEnd : ScriptedServices {
+            void EndProgram() override {
+                ScriptedServices::EndProgram();
+                QtServices().EndProgram();
+            }
+        } realEnd;
+        realEnd.answers << true << true;  // a second question would be answered Yes, not hang
+        theApp().SetServices(&realEnd);
+        theApp().m_strHomepage = "https://quoravel.example/";
+        StubPage main(nullptr);
+        main.show();
+        StubPage* deeper = main.OpenChild();
+        QTimer::singleShot(0, deeper, [deeper] { QTest::mouseClick(deeper->control(2), Qt::LeftButton); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(realEnd.questions.size(), 1);
+        QCOMPARE(realEnd.openedUrls.size(), 1);
+        QCOMPARE(realEnd.endProgramCalls, 1);
+    }
+
     void windowManagerCloseAsksToo() {
         StubPage main(nullptr);
         main.show();
@@ -153,6 +188,69 @@ private slots:
         QVERIFY(!main.close());
         QVERIFY(main.isVisible());
         QCOMPARE(services.questions.size(), 1);
+    }
+
+    // Each page opens where the one before it stands, also after it was dragged away, and Back and
+    // Home show their page there; the first page opens centred on the screen.
+    void pagesTakeThePlaceOfThePageBefore() {
+        StubPage main(nullptr);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(SameCentre(main.frameGeometry(), main.screen()->availableGeometry()));
+        main.move(120, 90);
+        StubPage* info = main.OpenChild();
+        StubPage* tree = info->OpenChild();
+        QVERIFY(QTest::qWaitForWindowExposed(tree));
+        QCOMPARE(info->pos(), QPoint(120, 90));
+        QCOMPARE(tree->pos(), QPoint(120, 90));
+        tree->move(300, 200);  // dragged by the user
+        tree->Back();
+        QCOMPARE(info->pos(), QPoint(300, 200));
+        StubPage* again = info->OpenChild();
+        QCOMPARE(again->pos(), QPoint(300, 200));
+        again->move(50, 60);
+        again->Home();
+        QCOMPARE(main.pos(), QPoint(50, 60));
+    }
+
+    // Message boxes and the program's own modal dialogs open centred on the page that shows them.
+    void modalWindowsAreCentredOnTheirPage_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("notice") << "notice";
+        QTest::newRow("question") << "question";
+        QTest::newRow("About") << "about";
+    }
+    void modalWindowsAreCentredOnTheirPage() {
+        QFETCH(QString, window);
+        QtServices desktop;
+        StubPage main(nullptr);
+        main.move(200, 150);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QRect shown;
+        auto ran = WhenModal<QDialog>([&](QDialog* dialog) {
+            shown = dialog->frameGeometry();
+            dialog->done(QDialog::Rejected);
+        });
+        if (window == "notice") desktop.Notice(&main, "A notice");
+        if (window == "question") desktop.AskYesNo(&main, "A question?", Services::Icon::Question);
+        if (window == "about") main.command(WizardPage::kCommandAbout)->trigger();
+        QVERIFY(*ran);
+        QVERIFY(SameCentre(shown, main.frameGeometry()));
+    }
+
+    // A message's text ends well inside its box, however short it is.
+    void messageTextKeepsOffTheBoxEdge() {
+        int gap = 0;
+        auto ran = WhenModal<QMessageBox>([&](QMessageBox* box) {
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            const int textRight = label->mapTo(box, QPoint(0, 0)).x() + label->fontMetrics().horizontalAdvance(label->text());
+            gap = box->width() - textRight;
+            box->done(QMessageBox::Ok);
+        });
+        QtServices().Notice(nullptr, "Another instance of application is already running");
+        QVERIFY(*ran);
+        QVERIFY2(gap >= 24, qPrintable(QString::number(gap)));
     }
 
     void minimiseButtonMinimises() {
@@ -297,6 +395,29 @@ private slots:
         QCOMPARE(HelpFileFor(root.filePath("bin")), root.filePath(found));
     }
 
+    // A Help menu hand-off that no program takes says so, with what to open by hand.
+    void helpMenuHandOffsThatFailSaySo_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Help") << int(WizardPage::kCommandHelp);
+        QTest::newRow("Software Homepage") << int(WizardPage::kCommandHomepage);
+    }
+    void helpMenuHandOffsThatFailSaySo() {
+        QFETCH(int, command);
+        theApp().m_strHomepage = "https://quoravel.example/";
+        const QString manual = QCoreApplication::applicationDirPath() + "/Quoravel.html";
+        QFile file(manual);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        services.desktopFails = true;
+        StubPage main(nullptr);
+        main.command(command)->trigger();
+        QFile::remove(manual);
+        const QString where = command == WizardPage::kCommandHelp ? manual : "https://quoravel.example/";
+        QCOMPARE(services.notices, QStringList{"No program could be started to open this item. "
+                                               "You can open it by hand:\n" + where});
+        QCOMPARE(services.noticeOwners.value(0), &main);
+    }
+
     void softwareHomepageOpensTheSettingOrNothing() {
         StubPage main(nullptr);
         main.command(WizardPage::kCommandHomepage)->trigger();
@@ -304,6 +425,41 @@ private slots:
         theApp().m_strHomepage = "https://quoravel.example/";
         main.command(WizardPage::kCommandHomepage)->trigger();
         QCOMPARE(services.openedUrls, QList<QUrl>{QUrl("https://quoravel.example/")});
+    }
+
+    // The About picture sits in a dark frame of its own, apart from the page behind it.
+    void aboutHasABorder() {
+        COstrelAboutDlg about(nullptr);
+        const QImage shown = about.grab().toImage();
+        const QImage picture = ResourceImage(156).toImage();
+        QCOMPARE(shown.size(), picture.size() + QSize(2, 2));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1), QPoint(shown.width() / 2, 0)})
+            QCOMPARE(shown.pixelColor(corner), QColor(COstrelAboutDlg::kBorderColour));
+        QCOMPARE(shown.pixelColor(1, 1), picture.pixelColor(0, 0));
+    }
+
+    // The open-file dialog reads ".PST Files (*.pst)" and lists every name ending in "pst".
+    void theOpenFileDialogShowsItsDescriptionAndFiltersByItsPattern() {
+        QTemporaryDir folder;
+        for (const char* name : {"a.pst", "bpst", "c.txt"}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QString shownFilter;
+        QStringList listed;
+        auto ran = WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            shownFilter = dialog->findChild<QComboBox*>("fileTypeCombo")->currentText();
+            dialog->setDirectory(folder.path());
+            auto* view = dialog->findChild<QListView*>("listView");
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+            for (int row = 0; row < 2; ++row) listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            dialog->reject();
+        });
+        QtServices().PickOpenFile(nullptr, ".PST Files (*.pst) (*pst)");
+        QVERIFY(*ran);
+        QCOMPARE(shownFilter, QString(".PST Files (*.pst)"));
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"a.pst", "bpst"}));
     }
 
     void aboutIsModalIgnoresEnterAndEscapeAndClosesWithOk() {

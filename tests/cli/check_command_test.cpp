@@ -32,7 +32,7 @@ TEST(CheckCommand, DamagedFileExitsOneWithItsProblems) {
     const auto path = SamplePath("aspose-bad-header-crc.pst");
     const auto outcome = RunCli({"check", path});
     EXPECT_EQ(outcome.code, 1);
-    EXPECT_EQ(outcome.out, "error: header: damaged header (its first CRC does not match)\n" + path +
+    EXPECT_EQ(outcome.out, "error: header: the header fails its check (its first CRC does not match)\n" + path +
                                ": damaged (1 error, 0 warnings)\n");
 }
 

@@ -4,6 +4,7 @@
 #include "selection/date_range_page.h"
 #include "support/page_fixture.h"
 #include "support/scripted_services.h"
+#include "support/time_zone.h"
 
 #include <QDateTimeEdit>
 #include <QPointer>
@@ -22,11 +23,11 @@ const QString kOrderMessage =
 const QString kDuplicateMessage =
     "Selected time range is already present in the list, please select another time range.";
 
-void Pick(COstrelPSTSplitByDateRangeDlg& page, const QDateTime& start, const QDateTime& end) {
-    page.control<QDateEdit>(1056)->setDate(start.date());
-    page.control<QTimeEdit>(1086)->setTime(start.time());
-    page.control<QDateEdit>(1057)->setDate(end.date());
-    page.control<QTimeEdit>(1087)->setTime(end.time());
+// Sets a date and a time picker from "yyyy-MM-dd HH:mm:ss", field by field: a local time that
+// the clocks skip is set as it is written, as a user can pick it.
+void Pick(COstrelPSTSplitByDateRangeDlg& page, int dateId, int timeId, const QString& text) {
+    page.control<QDateEdit>(dateId)->setDate(QDate::fromString(text.left(10), "yyyy-MM-dd"));
+    page.control<QTimeEdit>(timeId)->setTime(QTime::fromString(text.mid(11), "HH:mm:ss"));
 }
 
 QDateTime At(const char* text) { return QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss"); }
@@ -51,7 +52,8 @@ class DatePageTest : public QObject {
         return page;
     }
     void Add(COstrelPSTSplitByDateRangeDlg& page, const char* start, const char* end) {
-        Pick(page, At(start), At(end));
+        Pick(page, 1056, 1086, start);
+        Pick(page, 1057, 1087, end);
         QTest::mouseClick(page.control(1060), Qt::LeftButton);
     }
 
@@ -116,6 +118,43 @@ private slots:
         QVERIFY(services.notices.first().contains("1970"));
         QCOMPARE(page->control<QTableWidget>(1059)->rowCount(), 0);
         QVERIFY(theApp().m_job.m_pDateRangeList->empty());
+    }
+
+    // Local times the clocks skip or repeat are refused with the reason, and the limits are named
+    // as the local clock shows them (Berlin: UTC+1 in winter, UTC+2 in summer).
+    void localTimesThatDoNotExistOrExistTwiceAreRefusedWithTheReason_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("notice");  // empty: the range is added
+        const QString skipped = " does not exist in this time zone: the clocks skip that hour when daylight "
+                                "saving time begins. Please choose another time.";
+        const QString twice = " happens twice in this time zone: the clocks repeat that hour when daylight "
+                              "saving time ends. Please choose a time outside that hour.";
+        QTest::newRow("start in the skipped hour")
+            << "2026-03-29 02:30:00" << "2026-03-29 03:10:00" << "The start date and time March 29, 2026 02:30:00" + skipped;
+        QTest::newRow("end in the skipped hour")
+            << "2026-03-29 01:00:00" << "2026-03-29 02:00:00" << "The end date and time March 29, 2026 02:00:00" + skipped;
+        QTest::newRow("start in the repeated hour")
+            << "2026-10-25 02:30:00" << "2026-10-25 05:00:00" << "The start date and time October 25, 2026 02:30:00" + twice;
+        QTest::newRow("end in the repeated hour")
+            << "2026-10-25 00:00:00" << "2026-10-25 02:59:59" << "The end date and time October 25, 2026 02:59:59" + twice;
+        QTest::newRow("around the skipped hour") << "2026-03-29 01:59:59" << "2026-03-29 03:00:00" << "";
+        QTest::newRow("around the repeated hour") << "2026-10-25 01:59:59" << "2026-10-25 03:00:00" << "";
+        const QString limits = "The date and time cannot be used: choose a date and time from January 01, 1970 "
+                               "01:00:00 to January 01, 3001 00:59:59.";
+        QTest::newRow("before the first local second") << "1970-01-01 00:30:00" << "2024-01-01 00:00:00" << limits;
+        QTest::newRow("the first local second") << "1970-01-01 01:00:00" << "2024-01-01 00:00:00" << "";
+        QTest::newRow("after the last local second") << "2024-01-01 00:00:00" << "3001-01-01 01:00:00" << limits;
+    }
+    void localTimesThatDoNotExistOrExistTwiceAreRefusedWithTheReason() {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, notice);
+        InZone berlin("Europe/Berlin");
+        const auto page = OpenDatePage();
+        Add(*page, qPrintable(start), qPrintable(end));
+        QCOMPARE(services.notices, notice.isEmpty() ? QStringList{} : QStringList{notice});
+        QCOMPARE(page->control<QTableWidget>(1059)->rowCount(), notice.isEmpty() ? 1 : 0);
     }
 
     void removeNeedsRowsAndASelectionAndKeepsTheOrder() {

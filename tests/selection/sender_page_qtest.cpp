@@ -114,6 +114,16 @@ private slots:
         QVERIFY(!barEverShown);
     }
 
+    // Folders without senders end with a note on the status line, not a bare empty list.
+    void anEmptyStoreSaysThatNoSenderWasFound() {
+        LoadSource("outlookpstrs-Empty.pst");
+        const auto page = OpenSenderPage();
+        WaitForTheEnd(*page);
+        QCOMPARE(page->control<QTableWidget>(1068)->rowCount(), 0);
+        QVERIFY(page->control(1116)->isVisible());
+        QCOMPARE(page->control<QLabel>(1116)->text(), QString("No sender email address was found in the selected folders."));
+    }
+
     void stopKeepsTheRowsFoundAndNextWorksWithThem() {
         services.answers = {true};
         const auto page = OpenSenderPage();

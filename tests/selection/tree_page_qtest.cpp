@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
@@ -148,6 +151,55 @@ private slots:
         // Checking the parent again checks its subfolders too.
         NodeNamed(tree, "Inbox[8]")->setCheckState(0, Qt::Checked);
         QCOMPARE(NodeNamed(tree, "SubInbox")->checkState(0), Qt::Checked);
+    }
+
+    // What the window shows (its backing store) is the tree drawn afresh from the states the
+    // selection reads, after each change of a check.
+    void theTreeShowsTheStatesTheSelectionReads() {
+        const auto page = OpenTreePage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        auto* tree = page->control<QTreeWidget>(1036);
+        QWidget* view = tree->viewport();
+        const auto shownIsDrawn = [&] {
+            const QRect area(view->mapTo(page.get(), QPoint(0, 0)), view->size());
+            const QImage shown = page->screen()->grabWindow(page->winId(), area.x(), area.y(), area.width(), area.height())
+                                     .toImage().convertToFormat(QImage::Format_RGB32);
+            return shown == view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_VERIFY(shownIsDrawn());
+        NodeNamed(tree, "SubInbox")->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(NodeNamed(tree, "Inbox[8]")->checkState(0), Qt::Unchecked);
+        QTRY_VERIFY(shownIsDrawn());
+        tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QCOMPARE(NodeNamed(tree, "Inbox[8]")->checkState(0), Qt::Checked);
+        QTRY_VERIFY(shownIsDrawn());
+    }
+
+    // A long source path does not crowd the tree: the root node shows it cut in the middle and
+    // whole as its tool tip, no sideways scrolling, every folder name and every option in full.
+    void aLongPathLeavesFolderNamesAndOptionsWhole() {
+        const std::string path = "/" + QString("deep-folder/").repeated(50).toStdString() + "source.pst";
+        theApp().m_job.m_strSourcePath = path;
+        const auto page = OpenTreePage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        auto* tree = page->control<QTreeWidget>(1036);
+        QCOMPARE(tree->topLevelItem(0)->toolTip(0), QString::fromStdString(path));
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
+        const QFontMetrics metrics(tree->font());
+        const int checkBox = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        PreOrder(tree->topLevelItem(0), 0, [&](QTreeWidgetItem* node, int depth) {
+            if (depth == 0) return;
+            const int needed = tree->visualItemRect(node).left() + checkBox + tree->iconSize().width() +
+                               metrics.horizontalAdvance(node->text(0)) + 16;
+            QVERIFY2(needed <= tree->viewport()->width(), qPrintable(node->text(0)));
+        });
+        for (auto [id, infoId] : {std::pair{1017, 1041}, std::pair{1037, 1042}, std::pair{1038, 1043},
+                                  std::pair{1039, 1044}, std::pair{1040, 1045}}) {
+            auto* option = page->control<QRadioButton>(id);
+            QVERIFY2(option->width() >= option->sizeHint().width(), qPrintable(option->text()));
+            QVERIFY(option->geometry().right() < page->control(infoId)->geometry().left());
+        }
+        QVERIFY(tree->geometry().right() < page->control(1110)->geometry().left());
     }
 
     void uncheckingTheRootRefusesNextAndLeavesTheSplitJob() {

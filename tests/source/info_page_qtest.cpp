@@ -1,6 +1,7 @@
 // The information page shows the split job's source facts and leads on or back.
 
 #include "app/page_factory.h"
+#include "app/link_label.h"
 #include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "source/info_page.h"
@@ -68,6 +69,40 @@ private slots:
         QTest::mouseClick(page.control(1026), Qt::LeftButton);
         QCOMPARE(services.shownInFileManager, QStringList{"/mail/source.pst"});
         QVERIFY(page.isVisible());
+    }
+
+    // A path far longer than the label: its start on the first line, the middle cut, the file
+    // name at the end of the second, the whole path as tool tip.
+    void aLongPathKeepsItsFileNameInSight() {
+        const QString name = "the-file-that-asks.pst";
+        const QString path = "/" + QString("deep-folder/").repeated(50) + name;
+        QCOMPARE(path.size(), 1 + 600 + name.size());
+        theApp().m_job.m_strSourcePath = path.toStdString();
+        COstrelSingleFileInfoDlg page(nullptr);
+        page.show();
+        auto* link = page.control<LinkLabel>(1026);
+        const QStringList lines = link->shownLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(path.startsWith(lines[0]));
+        QVERIFY2(lines[1].endsWith(name) && lines[1].contains(QChar(0x2026)), qPrintable(lines[1]));
+        QCOMPARE(link->toolTip(), path);
+        // A short path is shown whole.
+        theApp().m_job.m_strSourcePath = "/mail/source.pst";
+        COstrelSingleFileInfoDlg shortPage(nullptr);
+        QCOMPARE(shortPage.control<LinkLabel>(1026)->shownLines(), QStringList{"/mail/source.pst"});
+    }
+
+    // When no file manager can be started, the user is told where the file is.
+    void aLinkThatCannotBeFollowedSaysWhereTheFileIs() {
+        theApp().m_job.m_strSourcePath = "/mail/source.pst";
+        services.desktopFails = true;
+        COstrelSingleFileInfoDlg page(nullptr);
+        page.show();
+        QTest::mouseClick(page.control(1026), Qt::LeftButton);
+        QCOMPARE(services.shownInFileManager, QStringList{"/mail/source.pst"});
+        QCOMPARE(services.notices, QStringList{"No file manager could be started to show this item. "
+                                               "You can open it by hand:\n/mail/source.pst"});
+        QCOMPARE(services.noticeOwners.value(0), &page);
     }
 
     void nextOpensTheTreePageOrStaysQuietly() {

@@ -1,6 +1,7 @@
 // The main page's opening step on the real store engine: every message, the password prompt,
 // the busy flag, and the split job written only on success.
 
+#include "app/link_label.h"
 #include "app/quoravel_app.h"
 #include "source/info_page.h"
 #include "source/main_page.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -25,7 +28,7 @@ QString Sample(const char* name) { return QString::fromStdString(test_support::S
 // The real session with one fault injected.
 class FaultySession : public store::Session {
 public:
-    enum class Fault { NoMailClient, ProfilesUnreadable };
+    enum class Fault { None, NoMailClient, ProfilesUnreadable };
     explicit FaultySession(Fault fault) : m_fault(fault), m_real(store::CreateSession()) {}
 
     std::string MailClientVersion() const override {
@@ -55,6 +58,24 @@ private:
 };
 
 const QString kPleaseWait = "Please wait for the running process....";
+
+// The real session, whose openings with a password wait at a gate until the test opens it.
+class GatedSession : public FaultySession {
+public:
+    GatedSession() : FaultySession(Fault{}), m_opened(m_gate.get_future().share()) {}
+    void OpenPstFile(const std::string& path, int format, const std::optional<std::string>& name,
+                     const std::optional<std::string>& password, const std::optional<int>& encryption) override {
+        ++opens;
+        if (password) m_opened.wait();
+        FaultySession::OpenPstFile(path, format, name, password, encryption);
+    }
+    void OpenGate() { m_gate.set_value(); }
+    std::atomic<int> opens{0};
+
+private:
+    std::promise<void> m_gate;
+    std::shared_future<void> m_opened;
+};
 
 }  // namespace
 
@@ -137,17 +158,25 @@ private slots:
         VerifyNothingChanged();
     }
 
+    // The engine's words as a sentence, with what to do about a damaged file.
     void aDamagedOrNonPstSourceShowsTheEnginesDescription_data() {
         QTest::addColumn<QString>("path");
-        QTest::newRow("bad header CRC") << Sample("aspose-bad-header-crc.pst");
-        QTest::newRow("a directory") << QString(QUORAVEL_SAMPLES_DIR);
-        QTest::newRow("not a PST") << Sample("README.md");
+        QTest::addColumn<QString>("notice");  // empty: any sentence of the engine's
+        QTest::newRow("bad header CRC")
+            << Sample("aspose-bad-header-crc.pst")
+            << "The file is damaged: the header fails its check (its first CRC does not match).\n\n"
+               "Quoravel only reads the file and cannot mend it: repair it with Outlook's Inbox Repair "
+               "Tool, or choose a backup copy of it.";
+        QTest::newRow("a directory") << QString(QUORAVEL_SAMPLES_DIR) << "";
+        QTest::newRow("not a PST") << Sample("README.md") << "The file is not a PST file.";
     }
     void aDamagedOrNonPstSourceShowsTheEnginesDescription() {
         QFETCH(QString, path);
+        QFETCH(QString, notice);
         Next(path);
         QCOMPARE(services.notices.size(), 1);
-        QVERIFY(!services.notices[0].isEmpty());
+        if (!notice.isEmpty()) QCOMPARE(services.notices[0], notice);
+        QVERIFY(services.notices[0].endsWith('.'));
         QVERIFY(!services.notices[0].startsWith("Please"));  // the engine's words, not ours
         VerifyNothingChanged();
     }
@@ -317,6 +346,45 @@ private slots:
         QCOMPARE(prompt.control(2)->toolTip(), QString("Cancel"));
     }
 
+    // A second OK and a Cancel that arrive while the first OK's open runs are turned away: one
+    // open on the session, and the prompt ends accepted with the password that opened it.
+    void thePromptTurnsClicksAwayWhileItsOpenRuns() {
+        GatedSession session;
+        COstrelPSTFilePasswordDlg prompt(page.get(), Sample("aspose-passwordprotectedPST.pst"), session);
+        prompt.show();
+        prompt.control<QLineEdit>(1021)->setText("Password1");
+        bool busyMeanwhile = false;
+        QTimer::singleShot(0, &prompt, [&] {
+            busyMeanwhile = prompt.isBusy();
+            session.OpenGate();  // the open may end now, but only after these clicks were seen
+            QTest::mouseClick(prompt.control(1), Qt::LeftButton);
+            QTest::mouseClick(prompt.control(2), Qt::LeftButton);
+            QVERIFY(!prompt.close());
+        });
+        QTest::mouseClick(prompt.control(1), Qt::LeftButton);
+        QVERIFY(busyMeanwhile);
+        QCOMPARE(session.opens.load(), 1);
+        QCOMPARE(services.notices, QStringList(3, kPleaseWait));
+        QCOMPARE(prompt.result(), int(QDialog::Accepted));
+        QCOMPARE(prompt.password(), std::string("Password1"));
+        QVERIFY(!prompt.isBusy());
+    }
+
+    // The prompt names the file that asks, however long its path: the file name stays in sight.
+    void thePromptShowsWhichFileAsks() {
+        auto session = store::CreateSession();
+        const QString name = "the-file-that-asks.pst";
+        const QString path = "/" + QString("deep-folder/").repeated(50) + name;
+        COstrelPSTFilePasswordDlg prompt(page.get(), path, *session);
+        prompt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+        auto* link = prompt.control<LinkLabel>(1026);
+        QVERIFY(link->isVisible());
+        QVERIFY(link->geometry().right() < prompt.width());
+        QVERIFY2(link->shownLines().last().endsWith(name), qPrintable(link->shownLines().join('|')));
+        QCOMPARE(link->toolTip(), path);
+    }
+
     void selectFileWarnsThenPicks() {
         page->control<QLineEdit>(1018)->setText("/previous.pst");
         services.pickedFiles << "";  // cancelled
@@ -324,7 +392,7 @@ private slots:
         QCOMPARE(page->control<QLineEdit>(1018)->text(), QString("/previous.pst"));
         QCOMPARE(services.notices,
                  QStringList{"Before Splitting pst file, please make sure that pst file is not corrupted."});
-        QCOMPARE(services.fileFilters.value(0), QString(".PST Files (*pst)"));
+        QCOMPARE(services.fileFilters.value(0), QString(".PST Files (*.pst) (*pst)"));
 
         services.pickedFiles << "/chosen/file.pst";
         QTest::mouseClick(page->control(1025), Qt::LeftButton);

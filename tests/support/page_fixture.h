@@ -4,8 +4,11 @@
 // folders (the size page 174, the destination page 175).
 
 #include "app/page_factory.h"
+#include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "app/wizard_page.h"
+#include "source/info_page.h"
+#include "wizard_composition.h"
 #include "runs/folder_walk.h"
 #include "support/samples.h"
 
@@ -39,6 +42,15 @@ public:
     StandInPage(WizardPage* parentPage, int dialogId) : WizardPage(parentPage), dialog(dialogId) {}
     const int dialog;
 };
+
+// The real page of a dialog id, as the wizard builds it (the main page 102 and the information
+// page 200 included), on whatever the split job holds. The wizard's pages must be registered
+// (RegisterWizardPages()).
+inline std::unique_ptr<WizardPage> CreateRealPage(int dialogId, WizardPage* parentPage) {
+    if (dialogId == kMainPage) return CreateFirstPage();
+    if (dialogId == kInfoPage) return std::make_unique<COstrelSingleFileInfoDlg>(parentPage);
+    return CreatePage(dialogId, parentPage);
+}
 
 inline void RegisterStandIn(int dialogId) {
     RegisterPageFactory(dialogId, [dialogId](WizardPage* parent) { return std::make_unique<StandInPage>(parent, dialogId); });

@@ -1,7 +1,8 @@
 #pragma once
 // Saves a window as the user would see it: shown, exposed, painted, with no text selected in its
-// edits (a selection is the focus's doing, not the page's), as `folder`/`name`. False when the
-// window never showed or the file could not be written.
+// edits (a selection is the focus's doing, not the page's), as `folder`/`name`; with `focus`, the
+// window is active and that control has the keyboard focus. False when the window never showed
+// or the file could not be written.
 
 #include <QDir>
 #include <QLineEdit>
@@ -11,9 +12,14 @@
 
 namespace test_support {
 
-inline bool SaveScreenshot(QWidget& window, const QString& folder, const char* name) {
+inline bool SaveScreenshot(QWidget& window, const QString& folder, const char* name, QWidget* focus = nullptr) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return false;
+    if (focus != nullptr) {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return false;
+        focus->setFocus(Qt::TabFocusReason);
+    }
     QTest::qWait(200);
     for (auto* box : window.findChildren<QLineEdit*>()) box->deselect();
     QTest::qWait(50);

@@ -20,8 +20,14 @@ QString ScriptedServices::PickFolder(QWidget*, const QString&) {
     return pickedFolders.isEmpty() ? QString() : pickedFolders.takeFirst();
 }
 
-void ScriptedServices::ShowInFileManager(const QString& path) { shownInFileManager << path; }
+bool ScriptedServices::ShowInFileManager(const QString& path) {
+    shownInFileManager << path;
+    return !desktopFails;
+}
 
-void ScriptedServices::OpenWithDefaultHandler(const QUrl& url) { openedUrls << url; }
+bool ScriptedServices::OpenWithDefaultHandler(const QUrl& url) {
+    openedUrls << url;
+    return !desktopFails;
+}
 
 void ScriptedServices::EndProgram() { ++endProgramCalls; }

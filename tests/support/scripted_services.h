@@ -20,14 +20,15 @@ public:
     bool AskYesNo(QWidget* owner, const QString& text, Icon icon) override;
     QString PickOpenFile(QWidget* owner, const QString& filter) override;
     QString PickFolder(QWidget* owner, const QString& title) override;
-    void ShowInFileManager(const QString& path) override;
-    void OpenWithDefaultHandler(const QUrl& url) override;
+    bool ShowInFileManager(const QString& path) override;
+    bool OpenWithDefaultHandler(const QUrl& url) override;
     void EndProgram() override;
 
     // Script.
     QList<bool> answers;        // next AskYesNo answers
     QStringList pickedFiles;    // next PickOpenFile results
     QStringList pickedFolders;  // next PickFolder results
+    bool desktopFails = false;  // no file manager or default handler can be started
     // Called inside every Notice, after it was recorded (e.g. to act while "the box is up").
     std::function<void(const QString&)> onNotice;
 

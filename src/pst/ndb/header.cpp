@@ -20,7 +20,7 @@ constexpr std::size_t kFullCrcLength = 516;
 
 [[noreturn]] void damagedHeader(const char* detail) {
     throw Error(Status::Corrupt,
-                std::string("The file is damaged: damaged header (") + detail + ")");
+                std::string("The file is damaged: the header fails its check (") + detail + ")");
 }
 
 void checkCrc(std::span<const std::uint8_t> bytes, std::size_t length, std::size_t at,

@@ -38,7 +38,7 @@ struct Header {
 
 // Parses and checks a header read from the start of the file (at least the bytes the variant
 // needs). Throws pst::Error: NotPst without the magic or with an unknown version, Corrupt when a
-// CRC fails ("damaged header"), Unsupported for an unknown block encoding.
+// CRC fails ("the header fails its check"), Unsupported for an unknown block encoding.
 Header parseHeader(std::span<const std::uint8_t> bytes);
 
 }  // namespace pst::ndb

@@ -1,5 +1,6 @@
 #include "runs/pages/destination_page.h"
 
+#include "app/hand_off.h"
 #include "app/link_label.h"
 #include "app/page_ids.h"
 #include "app/quoravel_app.h"
@@ -67,7 +68,7 @@ void COstrelPSTSplitDesPathDlg::BuildSourceLine() {
     source->setText(QString::fromStdString(m_strSourcePath));
     source->setToolTip(source->text());
     source->setGeometry(area.left() + 160, area.top() + 2, area.width() - 160, kGroupTop - area.top() - 4);
-    connect(source, &LinkLabel::clicked, this, [this](const QString& path) { services().ShowInFileManager(path); });
+    connect(source, &LinkLabel::clicked, this, [this](const QString& path) { ShowInFileManagerOrSay(this, path); });
 }
 
 // This page explains each format beside its radio.

@@ -9,7 +9,7 @@ constexpr int kInfoIcon = 166;
 
 InfoButton::InfoButton(const QString& helpText, QWidget* parent, int tipWidth)
     : ImageButton({}, kInfoIcon, kInfoIcon, helpText, parent), m_tipWidth(tipWidth) {
-    setObjectName("titleBarButton");  // drawn flat, like the title-bar buttons
+    setObjectName("infoButton");  // drawn flat, like the title-bar buttons, with a focus frame
     setFixedSize(24, 24);
     connect(this, &QPushButton::clicked, this, [this] { ShowTip(mapToGlobal(QPoint(width() / 2, height()))); });
 }

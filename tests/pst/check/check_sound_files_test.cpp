@@ -54,7 +54,7 @@ TEST(CheckSamples, BadHeaderIsRefusedWithItsReason) {
     EXPECT_FALSE(report.sound());
     EXPECT_FALSE(report.headerRead);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_EQ(report.problems[0].text, "header: damaged header (its first CRC does not match)");
+    EXPECT_EQ(report.problems[0].text, "header: the header fails its check (its first CRC does not match)");
 }
 
 // A block no node uses is space lost, not damage: one warning, and the file stays sound.

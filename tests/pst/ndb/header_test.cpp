@@ -39,7 +39,7 @@ TEST(Header, ReadsBothVariants) {
 TEST(Header, RefusesTheSampleWithWrongCrcs) {
     std::string message;
     EXPECT_EQ(openStatus(samplePath("aspose-bad-header-crc.pst"), &message), Status::Corrupt);
-    EXPECT_NE(message.find("damaged header"), std::string::npos) << message;
+    EXPECT_NE(message.find("the header fails its check"), std::string::npos) << message;
 }
 
 // Each edit is made on a copy whose header CRCs are then made right again, so that only the
