@@ -47,7 +47,7 @@ public:
 // page 200 included), on whatever the split job holds. The wizard's pages must be registered
 // (RegisterWizardPages()).
 inline std::unique_ptr<WizardPage> CreateRealPage(int dialogId, WizardPage* parentPage) {
-    if (dialogId == kMainPage) return CreateFirstPage();
+    if (dialogId == kMainPage) return CreateFirstPage({});
     if (dialogId == kInfoPage) return std::make_unique<COstrelSingleFileInfoDlg>(parentPage);
     return CreatePage(dialogId, parentPage);
 }
