@@ -111,7 +111,9 @@ void CQuoravelProjDlg::OnSelectFile() {
     if (RefuseWhileBusy()) return;
     services().Notice(this, "Before Splitting pst file, please make sure that pst file is not corrupted.");
     WaitCursor wait;
-    const QString chosen = services().PickOpenFile(this, ".PST Files (*pst)");
+    // The second entry offers offline stores (OST), which are read like PST files.
+    const QString chosen = services().PickOpenFile(this, ".PST Files (*pst)"
+                                                         ";;.OST Files (*.ost)");
     if (!chosen.isEmpty()) control<QLineEdit>(1018)->setText(chosen);
 }
 
@@ -219,6 +221,7 @@ void CQuoravelProjDlg::WriteSplitJob(const std::string& path, const std::string&
     job.m_nTotalMails = m_nMailCount;
     job.m_strSourcePassword = password;
     job.m_nStoreKind = facts.storeKind;
+    job.m_bOfflineStore = facts.offlineStore;
     job.m_arrFolderEntries = m_arrFolderList;
     job.m_strDefaultProfile = facts.defaultProfile;
     job.m_arrProfileNames = facts.profileNames;

@@ -75,6 +75,8 @@ class Store {
 public:
     virtual ~Store() = default;
     virtual int StoreKindCode() const = 0;
+    // An offline store (OST): read like a PST, never written. Stores made here are PST files.
+    virtual bool IsOfflineStore() const { return false; }
     virtual std::shared_ptr<Folder> TopFolder() const = 0;
 };
 
