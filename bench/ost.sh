@@ -12,8 +12,9 @@
 # on each, --runs times (default 3): `bench_ost_layout --read-blocks` (every block read through
 # the NDB: decoded in the PST, inflated in the OST, which is all the two layouts differ in),
 # bench_walk (every item, property, recipient and attachment) and `quoravel convert` into a new
-# Unicode PST; it prints the best wall time of each. The OST keeps pace when its walk and convert
-# take no longer than the PST's by more than its block reads do.
+# ANSI PST (so that both sources have every message read and written anew, as an OST's always
+# are); it prints the best wall and processor time of each. The OST keeps pace when its walk and
+# convert take no longer than the PST's by more than its block reads do.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,26 +54,31 @@ fi
 
 cat "$store" "$ost" >/dev/null
 
-# Best wall time of --runs runs of a command, in seconds.
+# The best of --runs runs of a command: "wall/cpu" seconds, cpu being user and system time. On a
+# busy machine the processor time is the figure to compare: the wall time waits for the others.
 best() {
-    local best_time="" t
+    local best_wall="" best_cpu="" wall cpu
     for _ in $(seq "$runs"); do
         rm -f "$work/ost-bench-out.pst"
         sync
-        t=$( { /usr/bin/time -f "%e" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-        if [ -z "$best_time" ] || awk "BEGIN{exit !($t < $best_time)}"; then best_time=$t; fi
+        /usr/bin/time -o "$work/ost-bench-time.txt" -f "%e %U %S" "$@" >/dev/null 2>&1
+        read -r wall user system < <(tail -1 "$work/ost-bench-time.txt")
+        cpu=$(awk "BEGIN{print $user + $system}")
+        if [ -z "$best_wall" ] || awk "BEGIN{exit !($wall < $best_wall)}"; then best_wall=$wall; fi
+        if [ -z "$best_cpu" ] || awk "BEGIN{exit !($cpu < $best_cpu)}"; then best_cpu=$cpu; fi
     done
-    rm -f "$work/ost-bench-out.pst"
-    echo "$best_time"
+    rm -f "$work/ost-bench-out.pst" "$work/ost-bench-time.txt"
+    echo "$best_wall/$best_cpu"
 }
 
 size() { stat -c %s "$1"; }
-printf "%-28s %12s %12s\n" "" "PST" "OST (4 KiB)"
-printf "%-28s %12s %12s\n" "file bytes" "$(size "$store")" "$(size "$ost")"
-printf "%-28s %12s %12s\n" "block reads seconds" "$(best "$build/bench/bench_ost_layout" --read-blocks "$store")" \
+printf "%-34s %14s %14s\n" "" "PST" "OST (4 KiB)"
+printf "%-34s %14s %14s\n" "file bytes" "$(size "$store")" "$(size "$ost")"
+printf "%-34s %14s %14s\n" "block reads seconds (wall/cpu)" \
+    "$(best "$build/bench/bench_ost_layout" --read-blocks "$store")" \
     "$(best "$build/bench/bench_ost_layout" --read-blocks "$ost")"
-printf "%-28s %12s %12s\n" "bench_walk seconds" "$(best "$build/bench/bench_walk" "$store")" \
+printf "%-34s %14s %14s\n" "bench_walk seconds (wall/cpu)" "$(best "$build/bench/bench_walk" "$store")" \
     "$(best "$build/bench/bench_walk" "$ost")"
-printf "%-28s %12s %12s\n" "quoravel convert seconds" \
-    "$(best "$build/quoravel" convert "$store" "$work/ost-bench-out.pst")" \
-    "$(best "$build/quoravel" convert "$ost" "$work/ost-bench-out.pst")"
+printf "%-34s %14s %14s\n" "convert --format ansi (wall/cpu)" \
+    "$(best "$build/quoravel" convert "$store" "$work/ost-bench-out.pst" --format ansi)" \
+    "$(best "$build/quoravel" convert "$ost" "$work/ost-bench-out.pst" --format ansi)"
