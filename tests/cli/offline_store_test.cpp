@@ -100,6 +100,13 @@ TEST(OfflineStoreCli, InfoOfASmallOstWithSmallPagesShowsBothNamesakes) {
         << result.out;
 }
 
+TEST(OfflineStoreCli, SendersOfTheSample) {
+    const auto result = RunCli({"senders", SamplePath(kOst)});
+    ASSERT_EQ(result.code, 0) << result.err;
+    for (const char* address : {"\tepfromer@gmail.com\n", "\tno-reply@microsoft.com\n"})
+        EXPECT_NE(result.out.find(address), std::string::npos) << result.out;
+}
+
 // Into both formats: our check, pffinfo and libpff's reading of the PST made against
 // pst-extractor's reading of the OST.
 TEST(OfflineStoreCli, ConvertMakesPstsOfTheSamplesMail) {
