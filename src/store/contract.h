@@ -59,7 +59,8 @@ public:
     virtual std::shared_ptr<Folder> AddFolder(const std::string& name,
                                               const std::optional<std::string>& folderClass) = 0;
     // As AddFolder, but beside a folder of the same name, as stores synchronised from a server
-    // hold them: for copying a folder tree as it is. Stores that cannot refuse as AddFolder does.
+    // hold them: for copying a folder tree as it is. A store that cannot hold two folders of one
+    // name refuses as AddFolder does.
     virtual std::shared_ptr<Folder> AddFolderBesideNamesake(const std::string& name,
                                                             const std::optional<std::string>& folderClass) {
         return AddFolder(name, folderClass);
