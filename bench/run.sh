@@ -40,27 +40,10 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-case "$(realpath -m "$work")/" in
-    "$repo"/*) echo "run.sh: the work folder must lie outside the repository" >&2; exit 2 ;;
-esac
-mkdir -p "$work"
-
-if [ "$build_tools" = yes ]; then
-    if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-        cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORAVEL_BUILD_TESTS=OFF
-    fi
-    cmake --build "$build" --target bench_walk bench_generate quoravel -j2 >/dev/null
-fi
-
-if [ -z "$store" ]; then
-    store="$work/generated-$items-$target-$seed.pst"
-    if [ ! -f "$store" ]; then
-        echo "Generating $store ($items items, $target)..." >&2
-        /usr/bin/time -f "generate: %e s, %M KB peak" \
-            "$build/bench/bench_generate" "$store.part" --items "$items" --target-bytes "$target" --seed "$seed"
-        mv "$store.part" "$store"
-    fi
-fi
+. "$repo/bench/common/prepare.sh"
+bench_prepare_work run.sh
+[ "$build_tools" = yes ] && bench_build bench_walk bench_generate quoravel
+[ -z "$store" ] && bench_generated_store "$items" "$target" "$seed"
 quoravel=${quoravel:-$build/quoravel}
 [ -f "$store" ] || { echo "run.sh: no store at $store" >&2; exit 2; }
 

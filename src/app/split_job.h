@@ -18,6 +18,7 @@ struct SplitJob {
     std::string m_strSourcePath;
     std::string m_strSourcePassword;      // memory only: never shown or written
     std::int32_t m_nStoreKind = 0;        // 1 ANSI, 2 Unicode, other values kept as reported
+    bool m_bOfflineStore = false;         // the source is an OST
     const std::vector<DateRange>* m_pDateRangeList = nullptr;  // not owned: the date page's rows
     std::vector<std::string> m_arrFolderEntries;
     std::vector<std::string> m_arrProfileNames;

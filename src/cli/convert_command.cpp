@@ -1,8 +1,9 @@
 #include "cli/convert_command.h"
 
 #include <memory>
-#include <vector>
 #include <ostream>
+#include <set>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/interrupt.h"
@@ -12,6 +13,7 @@
 #include "cli/source_session.h"
 #include "runs/folder_tree_walk.h"
 #include "store/store_error.h"
+#include "store/text_compare.h"
 
 namespace cli {
 namespace {
@@ -33,24 +35,27 @@ std::string FolderClassOf(const std::string& messageClass) {
 struct Interrupted {};
 
 // What could not be copied is told on standard error and counted; the rest is still copied.
+// The tree is copied as it is: two source folders of one name under one parent (as stores
+// synchronised from a server hold them) stay two folders, each with its own items. Only a folder
+// the new store already had (Deleted Items) takes the source's folder of its name.
 class Copier : public runs::FolderTreeVisitor {
 public:
     // The top is not owned: the aliasing pointer only lets it share the stack with the copies.
-    Copier(std::ostream& err, store::Folder& targetTop) : err_(err) { targets_.emplace_back(std::shared_ptr<store::Folder>(), &targetTop); }
+    Copier(std::ostream& err, store::Folder& targetTop) : err_(err) {
+        targets_.push_back({std::shared_ptr<store::Folder>(std::shared_ptr<store::Folder>(), &targetTop), {}});
+    }
 
     void CopyTree(const store::Folder& sourceTop) {
-        CopyItems(sourceTop, *targets_.back());
+        CopyItems(sourceTop, *targets_.back().folder);
         runs::WalkFolderTree(sourceTop, *this);
     }
 
     bool EnterFolder(const store::Folder& folder) override {
         StopWhenInterrupted();
-        const auto siblings = targets_.back()->SubFolders();
-        auto copy = siblings->At(folder.FolderName());
-        if (!copy) copy = siblings->AddFolder(folder.FolderName(), FolderClassOf(folder.DefaultMessageClass()));
+        auto copy = CopyOf(folder, targets_.back());
         ++folders_;
         CopyItems(folder, *copy);
-        targets_.push_back(std::move(copy));
+        targets_.push_back({std::move(copy), {}});
         return true;
     }
     void LeaveFolder(const store::Folder&) override { targets_.pop_back(); }
@@ -63,6 +68,20 @@ public:
     int folders() const { return folders_; }
 
 private:
+    struct Target {
+        std::shared_ptr<store::Folder> folder;
+        std::set<std::string> namesCopied;  // case folded, as folder names compare
+    };
+
+    static std::shared_ptr<store::Folder> CopyOf(const store::Folder& folder, Target& parent) {
+        const auto name = folder.FolderName();
+        const auto siblings = parent.folder->SubFolders();
+        if (parent.namesCopied.insert(store::FoldCase(name)).second) {
+            if (auto kept = siblings->At(name)) return kept;
+        }
+        return siblings->AddFolderBesideNamesake(name, FolderClassOf(folder.DefaultMessageClass()));
+    }
+
     void CopyItems(const store::Folder& source, store::Folder& target) {
         const auto path = source.FolderPath();
         std::shared_ptr<store::Items> items;
@@ -100,7 +119,7 @@ private:
     }
 
     std::ostream& err_;
-    std::vector<std::shared_ptr<store::Folder>> targets_;  // the copy of each folder entered so far
+    std::vector<Target> targets_;  // the copy of each folder entered so far
     int failures_ = 0, items_ = 0, folders_ = 0;
 };
 

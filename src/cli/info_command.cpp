@@ -8,6 +8,7 @@
 #include "cli/command_error.h"
 #include "cli/source_session.h"
 #include "runs/folder_walk.h"
+#include "runs/store_kind_text.h"
 
 namespace cli {
 namespace {
@@ -21,12 +22,6 @@ std::string SizeText(const std::string& path) {
     return ec ? std::string() : std::to_string(size);
 }
 
-std::string StoreKindText(int kind) {
-    if (kind == store::kStoreAnsi) return "ANSI PST";
-    if (kind == store::kStoreUnicode) return "UNICODE PST";
-    return {};
-}
-
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -38,10 +33,10 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const SourceSession source(path, arguments.value("--password-file"), err);
     try {
         const auto store = source.mainStore();
-        const int kind = store->StoreKindCode();
+        const auto kind = runs::StoreKindText(store->StoreKindCode(), store->IsOfflineStore());
         const auto walk = runs::WalkFolders(*store->TopFolder());
         out << "PST Name: " << path << '\n'
-            << "PST File Type: " << StoreKindText(kind) << '\n'
+            << "PST File Type: " << kind << '\n'
             << "PST File Size(Bytes): " << size << '\n'
             << "Total Mails: " << walk.totalItems << '\n';
         for (const auto& entry : walk.entries) out << entry << '\n';

@@ -7,19 +7,10 @@
 #include "app/page_ids.h"
 #include "app/quoravel_app.h"
 #include "app/services.h"
+#include "runs/store_kind_text.h"
 
 #include <QGroupBox>
 #include <QLabel>
-
-namespace {
-
-QString StoreKindText(std::int32_t kind) {
-    if (kind == 1) return "ANSI PST";
-    if (kind == 2) return "UNICODE PST";
-    return {};
-}
-
-}  // namespace
 
 COstrelSingleFileInfoDlg::COstrelSingleFileInfoDlg(WizardPage* parentPage) : WizardPage(parentPage) {
     setObjectName(QString("page%1").arg(kInfoPage));
@@ -64,7 +55,7 @@ void COstrelSingleFileInfoDlg::ShowSplitJob() {
     const QString path = QString::fromStdString(job.m_strSourcePath);
     control<LinkLabel>(1026)->setText(path);
     control<LinkLabel>(1026)->setToolTip(path);
-    control<QLabel>(1102)->setText(StoreKindText(job.m_nStoreKind));
+    control<QLabel>(1102)->setText(QString::fromStdString(runs::StoreKindText(job.m_nStoreKind, job.m_bOfflineStore)));
     control<QLabel>(1103)->setText(QString::fromStdString(job.m_strSourceSize));
     control<QLabel>(1104)->setText(QString::number(static_cast<std::uint32_t>(job.m_nTotalMails)));
 }

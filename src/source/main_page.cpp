@@ -130,7 +130,9 @@ void CQuoravelProjDlg::OnSelectFile() {
     WaitCursor wait;
     // The file dialog shows the text before the last parenthesis and filters by the pattern
     // inside it: the user reads ".PST Files (*.pst)" and every name ending in "pst" is listed.
-    const QString chosen = services().PickOpenFile(this, ".PST Files (*.pst) (*pst)");
+    // The second entry offers offline stores (OST), which are read like PST files.
+    const QString chosen = services().PickOpenFile(this, ".PST Files (*.pst) (*pst)"
+                                                         ";;.OST Files (*.ost)");
     if (!chosen.isEmpty()) control<QLineEdit>(1018)->setText(chosen);
 }
 
@@ -238,6 +240,7 @@ void CQuoravelProjDlg::WriteSplitJob(const std::string& path, const std::string&
     job.m_nTotalMails = m_nMailCount;
     job.m_strSourcePassword = password;
     job.m_nStoreKind = facts.storeKind;
+    job.m_bOfflineStore = facts.offlineStore;
     job.m_arrFolderEntries = m_arrFolderList;
     job.m_strDefaultProfile = facts.defaultProfile;
     job.m_arrProfileNames = facts.profileNames;

@@ -18,6 +18,7 @@ SourceFacts ReadSourceFacts(const store::Session& session) {
     ReadProfiles(session, facts);
     const auto mainStore = session.StoreList()->MainStore();
     facts.storeKind = mainStore->StoreKindCode();
+    facts.offlineStore = mainStore->IsOfflineStore();
     runs::FolderWalk walk = runs::WalkFolders(*mainStore->TopFolder());
     facts.folderEntries = std::move(walk.entries);
     facts.totalItems = walk.totalItems;

@@ -12,6 +12,7 @@ struct SourceFacts {
     std::vector<std::string> profileNames;
     std::string defaultProfile;
     std::int32_t storeKind = 0;
+    bool offlineStore = false;
     std::vector<std::string> folderEntries;
     std::uint32_t totalItems = 0;
 };

@@ -58,6 +58,13 @@ public:
     virtual std::shared_ptr<Folder> At(const std::string& name) const = 0;
     virtual std::shared_ptr<Folder> AddFolder(const std::string& name,
                                               const std::optional<std::string>& folderClass) = 0;
+    // As AddFolder, but beside a folder of the same name, as stores synchronised from a server
+    // hold them: for copying a folder tree as it is. A store that cannot hold two folders of one
+    // name refuses as AddFolder does.
+    virtual std::shared_ptr<Folder> AddFolderBesideNamesake(const std::string& name,
+                                                            const std::optional<std::string>& folderClass) {
+        return AddFolder(name, folderClass);
+    }
 };
 
 class Folder {
@@ -75,6 +82,8 @@ class Store {
 public:
     virtual ~Store() = default;
     virtual int StoreKindCode() const = 0;
+    // An offline store (OST): read like a PST, never written. Stores made here are PST files.
+    virtual bool IsOfflineStore() const { return false; }
     virtual std::shared_ptr<Folder> TopFolder() const = 0;
 };
 

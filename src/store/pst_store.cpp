@@ -8,8 +8,8 @@ namespace store {
 PstStore::PstStore(std::shared_ptr<const pst::messaging::MessageStore> store)
     : store_(std::move(store)) {}
 
-
 int PstStore::StoreKindCode() const { return store_->unicode() ? kStoreUnicode : kStoreAnsi; }
+bool PstStore::IsOfflineStore() const { return store_->offline(); }
 
 std::shared_ptr<Folder> PstStore::TopFolder() const {
     return Guarded([&] {

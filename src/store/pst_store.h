@@ -13,6 +13,7 @@ public:
     explicit PstStore(std::shared_ptr<const pst::messaging::MessageStore> store);
 
     int StoreKindCode() const override;
+    bool IsOfflineStore() const override;
     // The IPM subtree; its path is two backslashes and the store's display name.
     std::shared_ptr<Folder> TopFolder() const override;
 

@@ -77,11 +77,18 @@ std::shared_ptr<Folder> WrittenFolders::At(const std::string& name) const {
 std::shared_ptr<Folder> WrittenFolders::AddFolder(const std::string& name,
                                                   const std::optional<std::string>& folderClass) {
     return Guarded([&]() -> std::shared_ptr<Folder> {
-        if (name.empty())
-            throw StoreError(pst::Status::InvalidArgument, "A folder needs a name.");
         if (At(name))
             throw StoreError(pst::Status::Exists,
                              "A folder named \"" + name + "\" already exists in " + parentPath_ + ".");
+        return AddFolderBesideNamesake(name, folderClass);
+    });
+}
+
+std::shared_ptr<Folder> WrittenFolders::AddFolderBesideNamesake(const std::string& name,
+                                                                const std::optional<std::string>& folderClass) {
+    return Guarded([&]() -> std::shared_ptr<Folder> {
+        if (name.empty())
+            throw StoreError(pst::Status::InvalidArgument, "A folder needs a name.");
         const auto nid = OpenWriter(writer_)->addFolder(parent_, name, folderClass.value_or("IPF.Note"));
         return std::make_shared<WrittenFolder>(writer_, nid, parentPath_ + '\\' + name);
     });

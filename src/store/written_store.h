@@ -49,6 +49,8 @@ public:
     std::shared_ptr<Folder> At(const std::string& name) const override;
     std::shared_ptr<Folder> AddFolder(const std::string& name,
                                       const std::optional<std::string>& folderClass) override;
+    std::shared_ptr<Folder> AddFolderBesideNamesake(const std::string& name,
+                                                    const std::optional<std::string>& folderClass) override;
 
 private:
     WriterPtr writer_;

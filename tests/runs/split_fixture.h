@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runs/run_page.h"
+#include "support/run_tool.h"
 #include "support/samples.h"
 #include "support/scratch_folder.h"
 
@@ -44,28 +45,9 @@ public:
     void StoppedEarly(const std::string& message) override { earlyStop = message; }
 };
 
-struct ToolResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-inline ToolResult RunTool(const std::string& command) {
-    ToolResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-inline std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using test_support::Quoted;
+using test_support::RunTool;
+using test_support::ToolResult;
 
 // One item as libpff reads it, tab-separated: folder below the top, subject, sender name,
 // sender address, delivery time, fallback date, read, sent (the stored size is the store's own

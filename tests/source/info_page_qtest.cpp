@@ -29,10 +29,13 @@ private slots:
         QTest::addColumn<int>("total");
         QTest::addColumn<QString>("typeText");
         QTest::addColumn<QString>("totalText");
-        QTest::newRow("Unicode") << 2 << "271360" << 16 << "UNICODE PST" << "16";
-        QTest::newRow("ANSI") << 1 << "8192" << 3 << "ANSI PST" << "3";
-        QTest::newRow("other kind, unreadable size, no items") << 7 << "" << 0 << "" << "0";
-        QTest::newRow("total above 2^31 shown unsigned") << 0 << "1" << -1 << "" << "4294967295";
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("Unicode") << 2 << "271360" << 16 << "UNICODE PST" << "16" << false;
+        QTest::newRow("ANSI") << 1 << "8192" << 3 << "ANSI PST" << "3" << false;
+        QTest::newRow("Unicode OST") << 2 << "16818176" << 162 << "UNICODE OST" << "162" << true;
+        QTest::newRow("ANSI OST") << 1 << "8192" << 3 << "ANSI OST" << "3" << true;
+        QTest::newRow("other kind, unreadable size, no items") << 7 << "" << 0 << "" << "0" << false;
+        QTest::newRow("total above 2^31 shown unsigned") << 0 << "1" << -1 << "" << "4294967295" << false;
     }
     void showsTheSplitJob() {
         QFETCH(int, kind);
@@ -40,7 +43,9 @@ private slots:
         QFETCH(int, total);
         QFETCH(QString, typeText);
         QFETCH(QString, totalText);
+        QFETCH(bool, offline);
         SplitJob& job = theApp().m_job;
+        job.m_bOfflineStore = offline;
         job.m_strSourcePath = "/mail/archive 2009/very-long-name-without-any-spaces-at-all-archive.pst";
         job.m_nStoreKind = kind;
         job.m_strSourceSize = size.toStdString();

@@ -255,6 +255,19 @@ private slots:
         QCOMPARE(page->infoPage()->control<QLabel>(1102)->text(), QString(kind == 1 ? "ANSI PST" : "UNICODE PST"));
     }
 
+    // An offline store opens without a password prompt, at its mailbox's IPM_SUBTREE.
+    void anOfflineStoreOpensAsOne() {
+        Next(Sample("pstextractor-outlookcom-pdf.ost"));
+        QVERIFY2(services.notices.isEmpty(), qPrintable(services.notices.join("; ")));
+        const SplitJob& job = theApp().m_job;
+        QVERIFY(job.m_bOfflineStore);
+        QCOMPARE(job.m_nStoreKind, 2);
+        QCOMPARE(job.m_nTotalMails, 162);
+        QCOMPARE(QString::fromStdString(job.m_arrFolderEntries.at(1)),
+                 QString("\\\\pstextractor-outlookcom-pdf\\Inbox[2]\\IPM.Note"));
+        QCOMPARE(page->infoPage()->control<QLabel>(1102)->text(), QString("UNICODE OST"));
+    }
+
     void backThenNextWithTheSamePathBuildsAFreshInfoPage() {
         Next(Sample("aspose-source.pst"));
         QPointer<COstrelSingleFileInfoDlg> first = page->infoPage();
@@ -392,7 +405,10 @@ private slots:
         QCOMPARE(page->control<QLineEdit>(1018)->text(), QString("/previous.pst"));
         QCOMPARE(services.notices,
                  QStringList{"Before Splitting pst file, please make sure that pst file is not corrupted."});
-        QCOMPARE(services.fileFilters.value(0), QString(".PST Files (*.pst) (*pst)"));
+        const QStringList entries = services.fileFilters.value(0).split(";;");
+        QCOMPARE(entries.value(0), QString(".PST Files (*.pst) (*pst)"));
+        QCOMPARE(entries.value(1), QString(".OST Files (*.ost)"));  // offline stores, second
+        QCOMPARE(entries.size(), 2);
 
         services.pickedFiles << "/chosen/file.pst";
         QTest::mouseClick(page->control(1025), Qt::LeftButton);

@@ -1,6 +1,11 @@
 # One line per item below the top folder (the IPM subtree), as libpff reads it: folder path
 # below the top folder, subject, sender name, sender address, delivery time, fallback date,
 # size, read, sent. Absent values print as "-".
+# With --summary, the shape pst_extractor_items.js prints for offline stores: a line per folder
+# below the top folder (FOLDER, path, item count) and per item (ITEM, its folder's path, message
+# class, subject, sender address as PidTagSenderEmailAddress, delivery time in Unix seconds,
+# attachment count).
+# Usage: pypff_items.py [--summary] STORE
 import sys
 
 import pypff
@@ -56,11 +61,44 @@ def walk(folder, path):
         walk(sub, path + "\\" + (sub.name or ""))
 
 
+FILETIME_UNIX_SECONDS = 11644473600
+
+
+def summary_items(folder, path):
+    for i in range(folder.number_of_sub_messages):
+        message = folder.get_sub_message(i)
+        props = properties(message)
+        delivered = integer(props, 0x0E06)
+        print("\t".join(escape(v) for v in [
+            "ITEM", path, text(props, 0x001A), message.subject or "", text(props, 0x0C1F),
+            None if delivered is None else delivered // 10_000_000 - FILETIME_UNIX_SECONDS,
+            message.number_of_attachments]))
+
+
+def summary_walk(folder, path):
+    for i in range(folder.number_of_sub_folders):
+        sub = folder.get_sub_folder(i)
+        sub_path = path + "\\" + (sub.name or "")
+        print("\t".join(escape(v) for v in ["FOLDER", sub_path, sub.number_of_sub_messages]))
+        summary_items(sub, sub_path)
+        summary_walk(sub, sub_path)
+
+
+def summary(top):
+    summary_items(top, "")
+    summary_walk(top, "")
+
+
 pst = pypff.file()
-pst.open(sys.argv[1])
+pst.open(sys.argv[-1])
 entry_id = properties(pst.get_message_store())[0x35E0][1]
 top_nid = int.from_bytes(entry_id[20:24], "little")
 root = pst.get_root_folder()
 for i in range(root.number_of_sub_folders):
-    if root.get_sub_folder(i).identifier == top_nid:
-        walk(root.get_sub_folder(i), "")
+    top = root.get_sub_folder(i)
+    if top.identifier != top_nid:
+        continue
+    if "--summary" in sys.argv[1:-1]:
+        summary(top)
+    else:
+        walk(top, "")

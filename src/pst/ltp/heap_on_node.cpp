@@ -66,10 +66,13 @@ HeapOnNode::Block HeapOnNode::loadBlock(std::size_t i) const {
     return block;
 }
 
+// A HID is its type (5 bits), its index in its block and the block's index: 11 and 16 bits, in
+// files with 4 KiB pages (whose blocks hold more allocations) 14 and 13 bits.
 std::span<const std::uint8_t> HeapOnNode::get(Hid hid) const {
     if (hid == 0) return {};
-    const std::size_t index = (hid >> 5) & 0x7FF;
-    const std::size_t blockIndex = hid >> 16;
+    const bool large = node_.database()->largePages();
+    const std::size_t index = (hid >> 5) & (large ? 0x3FFF : 0x7FF);
+    const std::size_t blockIndex = hid >> (large ? 19 : 16);
     if (!hnidIsHid(hid) || index == 0 || blockIndex >= pages_->blocks.size()) {
         damaged(node_.nid(), "has no allocation " + hex(hid));
     }

@@ -83,8 +83,12 @@ void TableContext::readRowMatrix(std::uint32_t rows) {
     } else if (rows != 0) {
         rowNode_ = node_.subnode(rows);
         if (!rowNode_) damaged(node_.nid(), "names row subnode " + hex(rows) + ", which is missing");
-        // Rows never span blocks: each full block holds as many whole rows as fit.
-        rowsPerBlock_ = rowSize_ == 0 ? 0 : ndb::maxBlockData(node_.database()->unicode()) / rowSize_;
+        // Rows never span blocks: each block but the last holds as many whole rows as fit, which
+        // the first block shows (files with 4 KiB pages fill blocks of up to 64 KiB this way).
+        const std::size_t fullBlock = rowNode_->blockCount() > 1 ? rowNode_->sharedBlock(0)->size()
+                                                                 : node_.database()->maxBlockData();
+        rowsPerBlock_ = rowSize_ == 0 ? 0 : fullBlock / rowSize_;
+        if (rowSize_ != 0 && rowsPerBlock_ == 0) damaged(node_.nid(), "has a row block smaller than a row");
         matrixRows = rowsPerBlock_ * rowNode_->blockCount();
     }
     if (rowCount_ > matrixRows) damaged(node_.nid(), "indexes more rows than it holds");

@@ -2,13 +2,16 @@
 
 #include "pst/error.h"
 #include "pst/messaging/entry_id.h"
+#include "pst/messaging/offline_top_folder.h"
 #include "pst/messaging/password_check.h"
 #include "pst/messaging/property_tags.h"
 
 namespace pst::messaging {
 
 MessageStore MessageStore::open(const std::filesystem::path& path) {
-    return MessageStore(ndb::NodeDatabase::open(path));
+    MessageStore store(ndb::NodeDatabase::open(path));
+    store.baseName_ = path.stem().string();
+    return store;
 }
 
 MessageStore::MessageStore(std::shared_ptr<const ndb::NodeDatabase> db)
@@ -16,10 +19,13 @@ MessageStore::MessageStore(std::shared_ptr<const ndb::NodeDatabase> db)
 
 std::string MessageStore::displayName() const {
     const auto value = pc_.get(tag::kDisplayName);
-    return value ? value->asString() : std::string();
+    const std::string name = value ? value->asString() : std::string();
+    return name.empty() ? baseName_ : name;
 }
 
+// An OST holds 0xFFFFFFFF here, which is no password's check value.
 std::uint32_t MessageStore::passwordCheck() const {
+    if (offline()) return 0;
     const auto value = pc_.get(tag::kPstPassword);
     return value ? static_cast<std::uint32_t>(value->asInt32()) : 0;
 }
@@ -30,6 +36,9 @@ bool MessageStore::acceptsPassword(std::string_view password) const {
 }
 
 ndb::Nid MessageStore::ipmSubtreeNid() const {
+    if (offline()) {
+        if (const auto found = findOfflineTopFolder(db_)) return *found;
+    }
     const auto value = pc_.get(tag::kIpmSubtreeEntryId);
     if (!value)
         throw Error(Status::Corrupt,

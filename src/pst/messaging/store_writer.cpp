@@ -137,7 +137,8 @@ std::uint64_t StoreWriter::closingReserve() const {
 }
 
 bool StoreWriter::takesStoredMessagesFrom(const ndb::NodeDatabase& source, const NameToIdMap& names) {
-    return source.unicode() == unicode() && names_.alignWith(names);
+    // Blocks of the 4 KiB layout (larger, maybe compressed) do not fit a file with 512-byte pages.
+    return source.unicode() == unicode() && !source.largePages() && names_.alignWith(names);
 }
 
 std::uint64_t StoreWriter::sizeLimit() const {

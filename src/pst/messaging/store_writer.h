@@ -63,7 +63,8 @@ public:
     // Messages: written at once, listed in their folder's contents table at close.
     NameMapWriter& names() { return names_; }
     // Whether messages of `source` (with its map `names`) can be taken as they are stored: the
-    // same format, and every named property id of the source naming the same property here.
+    // same format with 512-byte pages, and every named property id of the source naming the same
+    // property here.
     bool takesStoredMessagesFrom(const ndb::NodeDatabase& source, const NameToIdMap& names);
     ndb::Nid addMessage(ndb::Nid folder, const MessageContent& message);
     std::size_t messageCount(ndb::Nid folder) const;

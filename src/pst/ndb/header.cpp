@@ -17,6 +17,7 @@ constexpr std::size_t kUnicodeHeaderSize = 564;
 constexpr std::size_t kPartialCrcStart = 8;
 constexpr std::size_t kPartialCrcLength = 471;
 constexpr std::size_t kFullCrcLength = 516;
+constexpr std::uint16_t kVersionLargePages = 36;  // 4 KiB pages (recent offline stores)
 
 [[noreturn]] void damagedHeader(const char* detail) {
     throw Error(Status::Corrupt,
@@ -94,13 +95,11 @@ Header parseHeader(std::span<const std::uint8_t> bytes) {
     if (h.version == 14 || h.version == 15) {
         h.unicode = false;
         h = parseAnsi(bytes, h);
-    } else if (h.version == 21 || h.version == 23) {
+    } else if (h.version == 21 || h.version == 23 || h.version == kVersionLargePages) {
         if (bytes.size() < kUnicodeHeaderSize) damagedHeader("it is cut short");
         h.unicode = true;
+        h.largePages = h.version == kVersionLargePages;
         h = parseUnicode(bytes, h);
-    } else if (h.version == 36) {
-        throw Error(Status::Unsupported,
-                    "The file uses the 4 KiB page layout of recent offline stores, which is not supported");
     } else {
         throw Error(Status::NotPst, "The file is not a PST file (unknown format version " +
                                         std::to_string(h.version) + ")");

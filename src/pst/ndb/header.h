@@ -1,6 +1,7 @@
 #pragma once
-// The file header: the first 512 bytes (ANSI) or 564 bytes (Unicode) of a PST file. It names the
-// format, the block encoding and the roots of both B-trees.
+// The file header: the first 512 bytes (ANSI) or 564 bytes (Unicode) of a PST or OST file. It names
+// the format, the block encoding and the roots of both B-trees. Offline stores of the newer layout
+// (version 36) keep the Unicode header but use 4 KiB pages and larger, possibly compressed blocks.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@ inline constexpr std::size_t kHeaderReadSize = 564;         // enough for either
 struct Header {
     bool unicode = true;
     bool ost = false;
+    bool largePages = false;          // 4 KiB pages, blocks up to 64 KiB, compressed blocks
     std::uint16_t version = 0;        // wVer
     std::uint16_t clientVersion = 0;  // wVerClient
     std::uint8_t platformCreate = 0;

@@ -6,6 +6,7 @@
 #include "pst/error.h"
 #include "pst/ndb/block.h"
 #include "pst/ndb/block_cache.h"
+#include "pst/ndb/compressed_block.h"
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/file_reader.h"
 #include "pst/ndb/internal_blocks.h"
@@ -22,6 +23,7 @@ using util::hex;
 constexpr std::size_t kBlockCacheBytes = 8u << 20;
 constexpr std::size_t kPageCacheBytes = 8u << 20;  // counted as the pages' size on disk
 constexpr std::uint8_t kMaxTreeLevel = 8;       // far above what any store needs
+constexpr std::uint64_t kMaxInflateRatio = 1032;  // the most deflate can shrink data
 
 [[noreturn]] void damaged(const std::string& problem) {
     throw Error(Status::Corrupt, "The file is damaged: " + problem);
@@ -63,7 +65,8 @@ std::vector<std::uint8_t> Node::block(std::size_t i) const { return *sharedBlock
 
 std::vector<std::uint8_t> Node::read() const {
     std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(size_));  // bounded by the file's size, see dataLeaves
+    // Bounded by the file's size (see dataLeaves); compressed data grows as it is inflated.
+    out.reserve(static_cast<std::size_t>(std::min(size_, db_->fileSize())));
     for (Bid bid : *leaves_) {
         const auto bytes = db_->loadBlock(bid);
         if (bytes->size() > size_ - out.size()) break;
@@ -128,6 +131,9 @@ std::shared_ptr<NodeDatabase> NodeDatabase::open(std::unique_ptr<FileReader> fil
 }
 
 std::uint64_t NodeDatabase::fileSize() const { return file_->size(); }
+std::size_t NodeDatabase::maxBlockData() const {
+    return largePages() ? kMaxLargeBlockData : ndb::maxBlockData(unicode());
+}
 std::uint64_t NodeDatabase::cacheHits() const { return blocks_->hits() + pages_->hits(); }
 std::uint64_t NodeDatabase::cacheMisses() const { return blocks_->misses() + pages_->misses(); }
 
@@ -138,10 +144,11 @@ std::uint64_t NodeDatabase::cacheMisses() const { return blocks_->misses() + pag
 std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t pageType) const {
     const std::uint64_t key = ref.ib ^ (static_cast<std::uint64_t>(pageType) << 56);
     if (auto cached = pages_->find(key)) return cached;
-    std::vector<std::uint8_t> bytes(kBTreePageSize);
+    const PageLayout layout = pageLayout(unicode(), largePages());
+    std::vector<std::uint8_t> bytes(pageSize(layout));
     file_->read(ref.ib, bytes);
-    auto page = std::make_shared<const BTreePage>(parseBTreePage(bytes, unicode(), static_cast<PageType>(pageType), ref));
-    pages_->insert(key, page, kBTreePageSize);
+    auto page = std::make_shared<const BTreePage>(parseBTreePage(bytes, layout, static_cast<PageType>(pageType), ref));
+    pages_->insert(key, page, bytes.size());
     return page;
 }
 
@@ -283,8 +290,19 @@ BlockEntry NodeDatabase::requireBlock(Bid bid) const {
     return *entry;
 }
 
+std::vector<std::uint8_t> NodeDatabase::readLargeStored(const BlockEntry& entry) const {
+    if (entry.size > kMaxLargeBlockData) {
+        damaged("block " + hex(entry.bid) + " at offset " + hex(entry.offset) + " is larger than a block can be");
+    }
+    std::vector<std::uint8_t> stored(largeBlockStoredSize(entry.size));
+    blockReads_->read(entry.offset, stored);
+    checkLargeBlock(stored, entry);
+    stored.resize(entry.size);
+    return stored;
+}
+
 std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry, std::uint32_t* crc) const {
-    if (entry.size > maxBlockData(unicode())) {
+    if (entry.size > ndb::maxBlockData(unicode())) {
         damaged("block " + hex(entry.bid) + " at offset " + hex(entry.offset) + " is larger than a block can be");
     }
     std::vector<std::uint8_t> stored(blockStoredSize(entry.size, unicode()));
@@ -298,8 +316,10 @@ std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry, std:
 NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
     if (auto cached = blocks_->find(bidKey(bid))) return cached;
     const BlockEntry entry = requireBlock(bid);
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(readStored(entry));
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(largePages() ? readLargeStored(entry) : readStored(entry));
+    // A writer compresses first and encodes what it stores, so reading goes the other way.
     if (!bidIsInternal(bid)) decodeBlock(*bytes, static_cast<CryptMethod>(cryptMethod()), entry.bid);
+    if (largePages() && entry.compressed()) *bytes = inflateBlock(*bytes, entry);
     blocks_->insert(bidKey(bid), bytes, bytes->size());
     return bytes;
 }
@@ -307,6 +327,9 @@ NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
 std::vector<std::uint8_t> NodeDatabase::readBlock(Bid bid) const { return *loadBlock(bid); }
 
 StoredBlock NodeDatabase::readRawBlock(Bid bid) const {
+    if (largePages()) {
+        throw Error(Status::Unsupported, "Blocks of a file with 4 KiB pages are not copied as stored");
+    }
     StoredBlock block;
     block.bytes = readStored(requireBlock(bid), &block.crc);
     return block;
@@ -318,7 +341,8 @@ std::vector<Bid> NodeDatabase::dataLeaves(Bid bid, std::uint64_t& size) const {
     size = 0;
     if (bid == 0) return {};
     if (!bidIsInternal(bid)) {
-        size = requireBlock(bid).size;
+        const BlockEntry entry = requireBlock(bid);
+        size = largePages() && entry.inflatedSize != 0 ? entry.inflatedSize : entry.size;
         return {bid};
     }
     const DataTreeBlock top = parseDataTreeBlock(*loadBlock(bid), unicode(), bid);
@@ -338,8 +362,10 @@ std::vector<Bid> NodeDatabase::dataLeaves(Bid bid, std::uint64_t& size) const {
     for (Bid leaf : leaves) {
         if (bidIsInternal(leaf)) damaged("block " + hex(bid) + " lists an internal block as data");
     }
-    // A node's data is never larger than the file: this bounds what reading it may allocate.
-    if (top.totalSize > leaves.size() * maxBlockData(unicode()) || top.totalSize > fileSize()) {
+    // A node's data is never larger than the file (once inflated, than the file inflated at the
+    // best ratio deflate has): this bounds what reading it may allocate.
+    const std::uint64_t mostData = largePages() ? fileSize() * kMaxInflateRatio : fileSize();
+    if (top.totalSize > leaves.size() * maxBlockData() || top.totalSize > mostData) {
         damaged("block " + hex(bid) + " claims more data than its blocks can hold");
     }
     size = top.totalSize;

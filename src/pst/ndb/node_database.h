@@ -2,6 +2,8 @@
 // The node database (NDB): the lowest layer of a PST file. It finds nodes by NID through the
 // node B-tree (NBT), their blocks by BID through the block B-tree (BBT), and hands out a node's
 // data (a data block or an XBLOCK/XXBLOCK tree) and its subnodes (an SLBLOCK/SIBLOCK tree).
+// Offline stores read the same way, those with 4 KiB pages through their larger pages and blocks,
+// compressed blocks inflated as they are read.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +76,8 @@ public:
     NodeDatabase& operator=(const NodeDatabase&) = delete;
 
     bool unicode() const { return header_.unicode; }  // false: ANSI (32-bit) file
+    bool largePages() const { return header_.largePages; }  // 4 KiB pages, 64 KiB blocks
+    std::size_t maxBlockData() const;  // the most data a block holds (after inflating)
     std::uint8_t cryptMethod() const { return header_.cryptMethod; }  // 0 none, 1 permutation, 2 cyclic
     std::uint64_t fileSize() const;
     const Header& header() const { return header_; }
@@ -85,7 +89,9 @@ public:
     // Block level, for readers that follow their own trees and for copying blocks unchanged.
     std::optional<BlockEntry> findBlock(Bid bid) const;  // the BBT entry of a block
     std::vector<std::uint8_t> readBlock(Bid bid) const;  // a block's data: decoded when a data block
-    StoredBlock readRawBlock(Bid bid) const;  // as stored: still encoded, no trailer
+    // As stored: still encoded, no trailer. Only for files with 512-byte pages, whose blocks a
+    // writer can take over (throws pst::Error(Unsupported) for the 4 KiB layout).
+    StoredBlock readRawBlock(Bid bid) const;
     void forEachBlock(const std::function<void(const BlockEntry&)>& visit) const;  // walks the BBT
 
     // Cache figures, for measuring.
@@ -104,6 +110,7 @@ private:
     BlockEntry requireBlock(Bid bid) const;
     SharedBytes loadBlock(Bid bid) const;  // checked; data blocks decoded
     std::vector<std::uint8_t> readStored(const BlockEntry& entry, std::uint32_t* crc = nullptr) const;
+    std::vector<std::uint8_t> readLargeStored(const BlockEntry& entry) const;  // checked, still compressed
     Node makeNode(Nid nid, Nid parent, Bid dataBid, Bid subnodeBid) const;
     std::vector<Bid> dataLeaves(Bid bid, std::uint64_t& size) const;
     std::optional<SubnodeEntry> findSubnode(Bid subnodeBid, Nid nid) const;

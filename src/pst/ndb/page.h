@@ -1,6 +1,7 @@
 #pragma once
-// Pages: the 512-byte units of the NBT and BBT (and of the allocation maps). Each ends in a
-// trailer naming its type, its BID and the CRC of its data.
+// Pages: the 512-byte units of the NBT and BBT (and of the allocation maps), 4 KiB in offline
+// stores of the newer layout. Each ends in a trailer naming its type, its BID and the CRC of its
+// data.
 
 #include <cstdint>
 #include <span>
@@ -11,6 +12,18 @@
 namespace pst::ndb {
 
 inline constexpr std::size_t kBTreePageSize = 512;
+inline constexpr std::size_t kLargePageSize = 4096;
+
+// The three layouts of a B-tree page: 512 bytes with 32-bit or 64-bit entries, or 4 KiB with
+// 64-bit entries and 16-bit counts.
+enum class PageLayout : std::uint8_t { Ansi, Unicode, Large };
+
+constexpr PageLayout pageLayout(bool unicode, bool largePages) {
+    return largePages ? PageLayout::Large : unicode ? PageLayout::Unicode : PageLayout::Ansi;
+}
+constexpr std::size_t pageSize(PageLayout layout) {
+    return layout == PageLayout::Large ? kLargePageSize : kBTreePageSize;
+}
 
 enum class PageType : std::uint8_t {
     BlockBTree = 0x80,
@@ -37,10 +50,16 @@ struct BTreePage {
 
 // Checks the trailer of a page read at `ref` (type, BID, signature, CRC) and parses its entries.
 // Throws pst::Error(Corrupt) naming the page and its offset.
-BTreePage parseBTreePage(std::span<const std::uint8_t> page, bool unicode, PageType type, Bref ref);
+BTreePage parseBTreePage(std::span<const std::uint8_t> page, PageLayout layout, PageType type, Bref ref);
+inline BTreePage parseBTreePage(std::span<const std::uint8_t> page, bool unicode, PageType type, Bref ref) {
+    return parseBTreePage(page, pageLayout(unicode, false), type, ref);
+}
 
-// Writes a page trailer for `data` (the page's first 496 or 500 bytes): used by writers and by
-// tests that build pages.
-void writePageTrailer(std::span<std::uint8_t> page, bool unicode, PageType type, Bref ref);
+// Writes a page trailer for `data` (the page's first 496, 500 or 4072 bytes): used by writers and
+// by tests that build pages.
+void writePageTrailer(std::span<std::uint8_t> page, PageLayout layout, PageType type, Bref ref);
+inline void writePageTrailer(std::span<std::uint8_t> page, bool unicode, PageType type, Bref ref) {
+    writePageTrailer(page, pageLayout(unicode, false), type, ref);
+}
 
 }  // namespace pst::ndb

@@ -53,11 +53,15 @@ struct Bref {
 };
 
 // A leaf entry of the BBT: where a block is stored, its size without trailer, its reference count.
+// The 4 KiB layout adds the size of the data before it was compressed (0 in the other layouts).
 struct BlockEntry {
     Bid bid = 0;
     std::uint64_t offset = 0;
     std::uint16_t size = 0;
     std::uint16_t refCount = 0;
+    std::uint16_t inflatedSize = 0;
+
+    bool compressed() const { return inflatedSize != 0 && inflatedSize != size; }
 };
 
 // A leaf entry of the NBT.

@@ -36,6 +36,22 @@ TEST(Header, ReadsBothVariants) {
     EXPECT_LE(ansi->header().fileEof, ansi->fileSize());
 }
 
+// Version 36 is the 4 KiB layout of recent offline stores: the Unicode header, larger pages.
+TEST(Header, ReadsTheLayoutWithLargePages) {
+    const auto ost = NodeDatabase::open(samplePath("pstextractor-outlookcom-pdf.ost"));
+    EXPECT_EQ(ost->header().version, 36);
+    EXPECT_TRUE(ost->header().largePages);
+    EXPECT_TRUE(ost->header().ost);
+    EXPECT_TRUE(ost->unicode());
+    EXPECT_FALSE(NodeDatabase::open(samplePath("aspose-source.pst"))->header().largePages);
+
+    // A file of the 512-byte layout that claims version 36 opens, but its pages do not read.
+    DamagedCopy copy("pstsdk-sample1.pst");
+    copy.editHeader([](auto& h) { h[10] = 36; });
+    const auto claimed = NodeDatabase::open(copy.path());
+    EXPECT_THROW(claimed->node(kNidMessageStore), Error);
+}
+
 TEST(Header, RefusesTheSampleWithWrongCrcs) {
     std::string message;
     EXPECT_EQ(openStatus(samplePath("aspose-bad-header-crc.pst"), &message), Status::Corrupt);
@@ -54,7 +70,6 @@ TEST(Header, RefusesWhatItCannotRead) {
         {"magic", [](auto& h) { h[0] = 'X'; }, Status::NotPst},
         {"client magic", [](auto& h) { h[8] = 'A'; h[9] = 'B'; }, Status::NotPst},
         {"unknown version", [](auto& h) { h[10] = 99; }, Status::NotPst},
-        {"4 KiB page version", [](auto& h) { h[10] = 36; }, Status::Unsupported},
         {"unknown encoding", [](auto& h) { h[513] = 7; }, Status::Unsupported},
         {"file size beyond the end", [](auto& h) { h[190] = 0x7F; }, Status::Corrupt},
     };
