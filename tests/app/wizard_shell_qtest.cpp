@@ -11,10 +11,8 @@
 #include "support/modal_driver.h"
 #include "support/scripted_services.h"
 
-#include <QDir>
-    }
-
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
