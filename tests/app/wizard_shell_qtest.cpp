@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
