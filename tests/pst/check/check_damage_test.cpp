@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "../ndb/damaged_copy.h"
+#include "support/damaged_copy.h"
 #include "pst/check/file_check.h"
 #include "pst/ltp/table_context.h"
 #include "pst/ndb/crc.h"

@@ -6,7 +6,8 @@
 
 #include <filesystem>
 
-#include "../ndb/damaged_copy.h"
+#include "support/damaged_copy.h"
+#include "../ndb/sample_files.h"
 #include "pst/error.h"
 #include "pst/messaging/item_copy.h"
 #include "pst/messaging/message_store.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "pst/ndb/types.h"
-#include "sample_files.h"
 
 namespace pst::testing {
 

@@ -1,4 +1,4 @@
-#include "damaged_copy.h"
+#include "support/damaged_copy.h"
 
 #include <atomic>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/node_database.h"
 #include "pst/util/little_endian.h"
-#include "sample_files.h"
+#include "support/samples.h"
 
 namespace pst::testing {
 
@@ -20,7 +20,7 @@ DamagedCopy::DamagedCopy(const std::string& sample) {
            ("quoravel-ndb-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir_);
     path_ = dir_ / sample;
-    std::filesystem::copy_file(samplePath(sample), path_);
+    std::filesystem::copy_file(test_support::SamplePath(sample), path_);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
 }
