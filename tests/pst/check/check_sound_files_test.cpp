@@ -7,11 +7,13 @@
 #include "../ndb/sample_files.h"
 #include "../ndb/scratch_dir.h"
 #include "../ndb/writer_test_support.h"
+#include "support/damaged_copy.h"
 #include "pst/check/file_check.h"
 #include "pst/error.h"
 #include "pst/ltp/pc_builder.h"
 #include "pst/ltp/tc_builder.h"
 #include "pst/ndb/file_writer.h"
+#include "pst/ndb/write_format.h"
 
 namespace {
 
@@ -62,6 +64,21 @@ TEST(CheckSamples, UnreachableBlockIsAWarning) {
     const CheckReport report = checkFile(pst::testing::samplePath("javalibpst-dist-list.pst"));
     EXPECT_TRUE(report.sound());
     EXPECT_EQ(warningsContaining(report, "no node uses it"), 1u) << linesOf(report);
+}
+
+// Some writers leave the density list unsealed: its CRC and signature 0. It only guides where new
+// data goes, so the file is still sound, with a warning. (A list without entries has the CRC 0.)
+TEST(CheckSamples, UnsealedDensityListIsAWarning) {
+    pst::testing::DamagedCopy copy("aspose-source.pst");  // a Unicode file whose list has entries
+    constexpr std::size_t kTrailer = 496;
+    auto page = copy.readAt(kDensityListOffset, kPageSize);
+    ASSERT_EQ(page[kTrailer], kPageDensityList);
+    std::fill_n(page.begin() + kTrailer + 2, 2, 0);  // wSig
+    std::fill_n(page.begin() + kTrailer + 4, 4, 0);  // dwCRC
+    copy.writeAt(kDensityListOffset, page);
+    const CheckReport report = checkFile(copy.path());
+    EXPECT_TRUE(report.sound()) << linesOf(report);
+    EXPECT_EQ(warningsContaining(report, "density list at offset 0x4200: fails its CRC"), 1u) << linesOf(report);
 }
 
 TEST(CheckSamples, MissingFileIsAnError) {
