@@ -12,8 +12,10 @@ namespace {
 
 using util::hex;
 
+// Every property is read by what it means (a subject is a string): a stored value of another
+// type is a damaged file, not a caller's mistake.
 [[noreturn]] void wrongType(PropType type, const char* wanted) {
-    throw Error(Status::InvalidArgument, "A property of type " + hex(type) + " is not " + wanted);
+    throw Error(Status::Corrupt, "The file is damaged: a property of type " + hex(type) + " where " + wanted + " belongs");
 }
 
 void requireSize(const PropertyValue& value, std::size_t size) {
