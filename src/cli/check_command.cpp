@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/command_error.h"
 #include "cli/password_file.h"
+#include "cli/source_session.h"
 #include "pst/check/file_check.h"
 #include "store/store_error.h"
 
@@ -44,6 +45,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const auto passwordFile = arguments.value("--password-file")) options.password = ReadPasswordFile(*passwordFile);
     try {
         const auto report = pst::check::checkFile(path, options);
+        if (report.passwordWrong)
+            throw CommandError(Describe(store::StoreError(pst::Status::PasswordNeeded, store::kWrongPasswordText)));
         PrintReport(path, report, out);
         return report.sound() ? 0 : 1;
     } catch (const store::StoreError& error) {

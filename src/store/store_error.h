@@ -12,6 +12,7 @@ using StoreError = pst::Error;
 
 // Opening a PST that needs a password without it, or with a wrong one.
 inline constexpr std::uint32_t kPasswordNeededOrWrong = pst::code(pst::Status::PasswordNeeded);
+inline constexpr const char* kWrongPasswordText = "The password of the PST file is wrong.";
 // A new store has no room left for what was written to it: its format's size limit.
 inline constexpr std::uint32_t kWouldPassSizeLimit = pst::code(pst::Status::TooLarge);
 // The store engine could not be started.

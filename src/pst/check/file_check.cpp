@@ -28,16 +28,15 @@ std::shared_ptr<const ndb::NodeDatabase> openDatabase(const std::filesystem::pat
     }
 }
 
-void checkPassword(const ndb::NodeDatabase& db, const std::string& password, Problems& problems) {
+// A wrong password says nothing about the file's structures: it is no problem of the report.
+bool passwordWrong(const ndb::NodeDatabase& db, const std::string& password) {
     try {
         const ltp::PropertyContext store(db.node(ndb::kNidMessageStore));
         const auto value = store.get(kPidTagPstPassword);
         const auto expected = value ? static_cast<std::uint32_t>(value->asInt32()) : 0u;
-        if (expected != 0 && expected != messaging::passwordCheckValue(password)) {
-            problems.error("message store: the password given does not match the store's password");
-        }
+        return expected != 0 && expected != messaging::passwordCheckValue(password);
     } catch (const Error&) {
-        // A message store that cannot be read is reported by the content check.
+        return false;  // a message store that cannot be read is reported by the content check
     }
 }
 
@@ -69,11 +68,14 @@ CheckReport checkFile(const std::filesystem::path& path, const CheckOptions& opt
     checkHeaderCounters(layout);
     checkNodeTrees(layout);
     checkAllocation(layout);
+    bool wrongPassword = false;
     if (const auto db = openDatabase(path)) {
         checkNodeContents(db, layout);
-        if (options.password) checkPassword(*db, *options.password, problems);
+        wrongPassword = options.password && passwordWrong(*db, *options.password);
     }
-    return reportOf(&layout, problems);
+    CheckReport report = reportOf(&layout, problems);
+    report.passwordWrong = wrongPassword;
+    return report;
 }
 
 }  // namespace pst::check
