@@ -6,6 +6,7 @@
 #include "pst/check/file_layout.h"
 #include "pst/check/header_check.h"
 #include "pst/check/node_tree_check.h"
+#include "pst/check/required_nodes_check.h"
 #include "pst/error.h"
 #include "pst/ltp/property_context.h"
 #include "pst/messaging/password_check.h"
@@ -69,7 +70,9 @@ CheckReport checkFile(const std::filesystem::path& path, const CheckOptions& opt
     checkNodeTrees(layout);
     checkAllocation(layout);
     bool wrongPassword = false;
-    if (const auto db = openDatabase(path)) {
+    const auto db = openDatabase(path);
+    checkRequiredNodes(db.get(), layout);
+    if (db) {
         checkNodeContents(db, layout);
         wrongPassword = options.password && passwordWrong(*db, *options.password);
     }

@@ -49,6 +49,13 @@ std::size_t fixedSize(PropType type) {
     }
 }
 
+bool isKnownType(PropType type) {
+    constexpr PropType kPtNull = 0x0001;
+    const PropType base = baseType(type);
+    return fixedSize(base) != 0 || isVariableSize(base) || base == kPtNull || base == kPtRestriction ||
+           base == kPtRuleAction;
+}
+
 std::string PropertyValue::asString() const {
     if (type == kPtUnicode) return util::utf16leToUtf8(bytes);
     if (type == kPtString8) return util::cp1252ToUtf8(bytes);

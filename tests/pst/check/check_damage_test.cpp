@@ -9,7 +9,10 @@
 
 #include "support/damaged_copy.h"
 #include "pst/check/file_check.h"
+#include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"
+#include "pst/messaging/message_store.h"
+#include "pst/messaging/property_tags.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/header.h"
 #include "pst/ndb/node_database.h"
@@ -128,6 +131,66 @@ void subnodeTreeOntoItself(DamagedCopy& copy) {
     });
 }
 
+// Takes one node's entry out of its NBT leaf page.
+void removeNodeEntry(DamagedCopy& copy, const Facts& facts, Nid nid) {
+    editLeaf(copy, facts, PageType::NodeBTree, nid, [&](std::vector<std::uint8_t>& page, std::size_t size) {
+        const std::size_t counts = facts.unicode ? 488 : 496;
+        const std::size_t width = facts.unicode ? 8 : 4;
+        std::size_t i = 0;
+        auto key = [&](std::size_t k) { return width == 8 ? pst::util::le64(&page[k * size]) : pst::util::le32(&page[k * size]); };
+        while (i < page[counts] && key(i) != nid) ++i;
+        ASSERT_LT(i, page[counts]) << "node " << nid << " is not in its NBT leaf";
+        const auto at = page.begin() + static_cast<std::ptrdiff_t>(i * size);
+        std::copy(at + static_cast<std::ptrdiff_t>(size), page.begin() + static_cast<std::ptrdiff_t>(page[counts] * size), at);
+        page[counts] = static_cast<std::uint8_t>(page[counts] - 1);
+    });
+}
+
+// The first folder below the top folder: named by its parent's hierarchy table.
+Nid firstSubfolder(const DamagedCopy& copy) {
+    const auto store = pst::messaging::MessageStore::open(copy.path());
+    return store.ipmSubtree().subfolderIds().front();
+}
+
+// Finds `bytes` in the data blocks of a node and its subnodes and changes them there.
+void editNodeBytes(DamagedCopy& copy, Nid nid, const std::vector<std::uint8_t>& bytes,
+                   const std::function<void(std::vector<std::uint8_t>::iterator)>& edit) {
+    std::vector<Bid> blocks;
+    {
+        const auto db = NodeDatabase::open(copy.path());
+        const Node node = db->node(nid);
+        blocks = node.dataBlockIds();
+        for (const Node& sub : node.subnodes()) blocks.insert(blocks.end(), sub.dataBlockIds().begin(), sub.dataBlockIds().end());
+    }
+    bool found = false;
+    for (const Bid bid : blocks) {
+        if (found) break;
+        copy.editBlock(bid, [&](std::vector<std::uint8_t>& data) {
+            const auto at = std::search(data.begin(), data.end(), bytes.begin(), bytes.end());
+            if (at == data.end()) return;
+            edit(at);
+            found = true;
+        });
+    }
+    ASSERT_TRUE(found) << "the bytes are in no block of node " << nid;
+}
+
+// The first record of the name-to-id map made to name a GUID far past its GUID stream. The
+// stream's first records are looked for together: the map's hash buckets repeat single records.
+void nameMapGuidPastItsStream(DamagedCopy& copy) {
+    std::vector<std::uint8_t> records;
+    {
+        const auto db = NodeDatabase::open(copy.path());
+        const auto entries = pst::ltp::PropertyContext(db->node(kNidNameToIdMap)).get(pst::messaging::tag::kNameidStreamEntry);
+        ASSERT_TRUE(entries && entries->bytes.size() >= 32);
+        records.assign(entries->bytes.begin(), entries->bytes.begin() + 32);
+    }
+    editNodeBytes(copy, kNidNameToIdMap, records, [](auto at) {
+        at[4] = static_cast<std::uint8_t>(0xFE | (at[4] & 1));
+        at[5] = 0xFF;
+    });
+}
+
 struct DamageCase {
     const char* name;
     const char* sample;
@@ -193,6 +256,31 @@ const DamageCase kCases[] = {
     {"RowIndexNamesAnotherRow", "aspose-PersonalStorageFile.pst",
      [](DamagedCopy& c, const Facts&) { swapRowIndexRecords(c); },
      "the row index entry for row id"},
+    {"NodeBTreeEmptied", "pstsdk-sample1.pst",
+     [](DamagedCopy& c, const Facts& f) {
+         auto root = c.readAt(f.header.nbtRoot.ib, kBTreePageSize);
+         root[488] = 0;
+         writePageTrailer(root, true, PageType::NodeBTree, f.header.nbtRoot);
+         c.writeAt(f.header.nbtRoot.ib, root);
+     },
+     "node 0x21: every store has it, but it is not in the node B-tree"},
+    {"FolderTheHierarchyNamesIsMissing", "aspose-source.pst",
+     [](DamagedCopy& c, const Facts& f) { removeNodeEntry(c, f, firstSubfolder(c)); },
+     "its row names node"},
+    {"PropertyOfUnknownType", "pstsdk-sample1.pst",
+     [](DamagedCopy& c, const Facts& f) {
+         // PidTagDisplayName (0x3001) of the message store, as a Unicode string.
+         c.editBlock(f.storeBlock.bid, [](std::vector<std::uint8_t>& d) {
+             const std::vector<std::uint8_t> record{0x01, 0x30, 0x1F, 0x00};
+             const auto at = std::search(d.begin(), d.end(), record.begin(), record.end());
+             ASSERT_NE(at, d.end());
+             at[2] = 0xAA;
+         });
+     },
+     "node 0x21: property 0x3001 has the unknown type 0xAA"},
+    {"NameMapGuidPastItsStream", "aspose-source.pst",
+     [](DamagedCopy& c, const Facts&) { nameMapGuidPastItsStream(c); },
+     "node 0x61: the name-to-id map names GUID"},
     {"Truncated", "pstsdk-sample1.pst",
      [](DamagedCopy& c, const Facts&) { c.truncate(0x30000); },
      "header: the file is 196608 bytes long but its header says 271360 (the file is cut short)"},

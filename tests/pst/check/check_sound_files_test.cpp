@@ -113,12 +113,18 @@ NodeContent messageNode(bool unicode, std::uint32_t i) {
     return node;
 }
 
+// The name-to-id map every store has (here without entries).
+void putNameToIdMap(FileWriter& writer) {
+    writer.putNode(kNidNameToIdMap, writer.writeNode(PropertyContextBuilder(writer.format().unicode).build()), 0);
+}
+
 // A store with every kind of node the writer makes: PCs and TCs (rows in the heap and in a
 // subnode), data over an XBLOCK, subnodes under an SIBLOCK, a block no node uses, and enough
 // nodes and blocks that both B-trees need branch pages.
 void writeStore(const std::filesystem::path& path, const Variant& variant) {
     FileWriter writer(path, {variant.unicode, variant.crypt, 0});
     quoravel_test::putStoreNode(writer);
+    putNameToIdMap(writer);
     PropertyContextBuilder root(variant.unicode);
     root.setUnicode(0x3001, "Root");
     writer.putNode(kNidRootFolder, writer.writeNode(root.build()), kNidRootFolder);
@@ -167,6 +173,8 @@ TEST(CheckWrittenStore, LargeFileWithXXBlockAndFMapIsSound) {
     {
         FileWriter writer(path, {true, CryptMethod::Cyclic, 0});
         quoravel_test::putStoreNode(writer);
+        putNameToIdMap(writer);
+        writer.putNode(kNidRootFolder, writer.writeNode(PropertyContextBuilder(true).build()), kNidRootFolder);
         writer.putNode(makeNid(NidType::Ltp, 0x7000), writer.writeNodeData(patterned(33u << 20, 7)), 0, 0x122);
         writer.close();
     }
