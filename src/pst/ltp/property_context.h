@@ -19,6 +19,9 @@ public:
     std::vector<PropId> propertyIds() const;            // in BTH order
     std::optional<PropertyValue> get(PropId id) const;  // large values read from the HN or subnodes
     std::optional<PropType> typeOf(PropId id) const;
+    // Throws pst::Error(Corrupt) at the first property of an unknown type, or whose value lies
+    // outside the heap or in a subnode that is missing. Subnode data is not read.
+    void checkValues() const;
 
 private:
     struct Entry {

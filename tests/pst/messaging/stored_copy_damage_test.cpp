@@ -1,6 +1,8 @@
 // Messages taken as they are stored from damaged sources: every internal block of a sample made
 // to point at itself or to name itself as data. Each message copies or fails alone with an
-// error; none hangs or crashes the copy, and the new store still closes and reads back.
+// error; none hangs or crashes the copy, and the new store still closes and reads back. A
+// message whose structures do not read back is never carried into the copy, and one that fails
+// half-way leaves none of its blocks behind.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +10,12 @@
 
 #include "support/damaged_copy.h"
 #include "../ndb/sample_files.h"
+#include "pst/check/file_check.h"
 #include "pst/error.h"
 #include "pst/messaging/item_copy.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/store_writer.h"
+#include "pst/messaging/stored_message_check.h"
 #include "pst/ndb/internal_blocks.h"
 #include "pst/ndb/node_database.h"
 #include "pst/util/little_endian.h"
@@ -37,6 +41,15 @@ std::vector<std::function<void(std::vector<std::uint8_t>&)>> editsOf(Bid bid, co
     return {entries(1), entries(2)};
 }
 
+bool structuresRead(const pst::ndb::Node& message) {
+    try {
+        pst::messaging::checkStoredMessage(message);
+        return true;
+    } catch (const pst::Error&) {
+        return false;
+    }
+}
+
 // Copies every message of every folder it can read; returns how many copied, or -1 when the
 // damage keeps the store itself from opening (which the reader's own tests cover).
 int copyAll(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -60,8 +73,10 @@ int copyAll(const std::filesystem::path& source, const std::filesystem::path& ta
             for (const auto sub : folder.subfolderIds()) folders.push_back(sub);
             for (const auto id : folder.messageIds()) {
                 try {
-                    const auto content = pst::messaging::readMessageForCopy(store.message(id), *names, writer);
-                    EXPECT_TRUE(content.stored);
+                    const auto message = store.message(id);
+                    const auto content = pst::messaging::readMessageForCopy(message, *names, writer);
+                    // Taken as stored unless its structures do not read back.
+                    EXPECT_EQ(content.stored.has_value(), structuresRead(message.node()));
                     writer.addMessage(pst::messaging::StoreWriter::kTopFolder, content);
                     ++copied;
                 } catch (const pst::Error&) {
@@ -104,5 +119,65 @@ TEST(StoredCopyDamage, EveryMessageCopiesOrFailsAlone) {
     }
     EXPECT_GT(variants, 10);
 }
+
+// The first subnode of a message that `wanted` picks.
+pst::ndb::Node firstSubnode(const std::shared_ptr<pst::ndb::NodeDatabase>& db,
+                            const std::function<bool(const pst::ndb::Node&)>& wanted) {
+    std::optional<pst::ndb::Node> found;
+    db->forEachNode([&](pst::ndb::Nid nid, pst::ndb::Nid) {
+        if (found || pst::ndb::nidType(nid) != pst::ndb::NidType::NormalMessage) return;
+        for (const auto& sub : db->node(nid).subnodes())
+            if (!found && wanted(sub)) found = sub;
+    });
+    if (!found) throw std::runtime_error("test fixture: no such subnode");
+    return *found;
+}
+
+bool ofType(const pst::ndb::Node& node, pst::ndb::NidType type) { return pst::ndb::nidType(node.nid()) == type; }
+
+struct MessageDamage {
+    const char* name;
+    std::function<bool(const pst::ndb::Node&)> subnode;
+    bool keepCrc;  // made right again, so that only what the block holds is wrong
+};
+
+const MessageDamage kMessageDamage[] = {
+    {"RecipientTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::RecipientTable); }, true},
+    {"AttachmentTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::AttachmentTable); }, true},
+    {"AttachmentHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment); }, true},
+};
+
+class DamagedMessage : public testing::TestWithParam<MessageDamage> {};
+
+// The damaged message fails alone; the new store is sound and holds no block of it.
+TEST_P(DamagedMessage, IsNeitherCopiedNorLeftBehind) {
+    const std::string sample = "aspose-source.pst";
+    pst::testing::DamagedCopy copy(sample);
+    {
+        const auto db = pst::ndb::NodeDatabase::open(copy.path());
+        const auto sub = firstSubnode(db, GetParam().subnode);
+        if (GetParam().keepCrc) {
+            copy.editBlock(sub.dataBlockIds().front(), [](std::vector<std::uint8_t>& d) { std::fill_n(d.begin(), 4, 0xFF); });
+        } else {
+            // The last block of the attachment's largest value.
+            std::optional<pst::ndb::Node> value;
+            for (const auto& v : sub.subnodes())
+                if (!value || v.size() > value->size()) value = v;
+            ASSERT_TRUE(value);
+            const auto entry = *db->findBlock(value->dataBlockIds().back());
+            copy.writeAt(entry.offset, {static_cast<std::uint8_t>(copy.readAt(entry.offset, 1)[0] ^ 0x40)});
+        }
+    }
+    const auto target = copy.path().parent_path() / "copy.pst";
+    EXPECT_EQ(copyAll(copy.path(), target), 15);
+    const auto report = pst::check::checkFile(target);
+    std::string lines;
+    for (const auto& problem : report.problems) lines += problem.text + "\n";
+    EXPECT_TRUE(report.sound()) << lines;
+    EXPECT_EQ(report.warnings, 0u) << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedMessage, testing::ValuesIn(kMessageDamage),
+                         [](const testing::TestParamInfo<MessageDamage>& test) { return std::string(test.param.name); });
 
 }  // namespace
