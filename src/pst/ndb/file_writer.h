@@ -78,6 +78,17 @@ public:
     // At least the bytes copyNode(source) takes in a file of the source's format.
     static std::uint64_t copiedFootprint(const Node& source);
 
+    // Blocks written after startUndoable() can be taken back by undo() until endUndoable(): their
+    // BBT entries are dropped and their space handed back, so that a node whose copy failed
+    // half-way leaves nothing behind. Their entries stay in memory until then (24 bytes a block).
+    struct UndoMark {
+        std::size_t pendingBlocks = 0;
+        FileSpace::Mark space;
+    };
+    UndoMark startUndoable();
+    void undo(const UndoMark& mark);
+    void endUndoable();
+
     // The NBT: adds or replaces a node (parent 0 for none). Keeps allocateNid() from handing
     // out this NID again.
     void putNode(Nid nid, Bid dataBid, Bid subnodeBid, Nid parentNid);
@@ -120,6 +131,7 @@ private:
     Bid nextPageBid_ = 1;
     std::array<Nid, 32> nextNidIndex_{};
     bool closed_ = false;
+    bool undoable_ = false;  // between startUndoable() and undo() or endUndoable()
 };
 
 }  // namespace pst::ndb

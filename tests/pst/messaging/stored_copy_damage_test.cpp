@@ -145,6 +145,8 @@ const MessageDamage kMessageDamage[] = {
     {"RecipientTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::RecipientTable); }, true},
     {"AttachmentTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::AttachmentTable); }, true},
     {"AttachmentHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment); }, true},
+    // Its value's blocks come after the message's own: those are copied first.
+    {"AttachmentDataFailsItsCrc", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment) && n.subnodeBid() != 0; }, false},
 };
 
 class DamagedMessage : public testing::TestWithParam<MessageDamage> {};
