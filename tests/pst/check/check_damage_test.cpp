@@ -115,19 +115,23 @@ void swapRowIndexRecords(DamagedCopy& copy) {
     });
 }
 
-// Points the first subnode of the first node that has subnodes back at the SLBLOCK it sits in.
-void subnodeTreeOntoItself(DamagedCopy& copy) {
+// Points the first subnode of the first node that has subnodes at an SLBLOCK: the one it sits in
+// as its subnode tree (field 2, a cycle), or the next node's as its data (field 1, a block of the
+// wrong kind).
+void subnodeOntoAnSLBlock(DamagedCopy& copy, std::size_t field) {
     const auto db = NodeDatabase::open(copy.path());
-    Bid tree = 0;
+    std::vector<Bid> trees;
     db->forEachNode([&](Nid nid, Nid) {
-        if (tree == 0) tree = db->node(nid).subnodeBid();
+        if (const Bid bid = db->node(nid).subnodeBid(); bid != 0) trees.push_back(bid);
     });
-    ASSERT_NE(tree, 0u);
+    ASSERT_GE(trees.size(), 2u);
+    const Bid tree = trees[0];
+    const Bid named = field == 2 ? trees[0] : trees[1];
     const std::size_t width = db->unicode() ? 8 : 4;
     const std::size_t header = db->unicode() ? 8 : 4;
     copy.editBlock(tree, [&](std::vector<std::uint8_t>& data) {
         ASSERT_EQ(data[1], 0) << "an SLBLOCK";
-        pst::util::putLe(data, header + 2 * width, tree, width);
+        pst::util::putLe(data, header + field * width, named, width);
     });
 }
 
@@ -226,8 +230,11 @@ const DamageCase kCases[] = {
      },
      "is reached a second time (a cycle or a shared page)"},
     {"SubnodeTreeCycle", "pstsdk-sample1.pst",
-     [](DamagedCopy& c, const Facts&) { subnodeTreeOntoItself(c); },
+     [](DamagedCopy& c, const Facts&) { subnodeOntoAnSLBlock(c, 2); },
      "is reached again from inside its own subnode tree (a cycle)"},
+    {"SubnodeDataIsAnSLBlock", "pstsdk-sample1.pst",
+     [](DamagedCopy& c, const Facts&) { subnodeOntoAnSLBlock(c, 1); },
+     "is not a data tree block"},
     {"AMapBitOfAUsedBlockCleared", "pstsdk-sample1.pst",
      [](DamagedCopy& c, const Facts& f) { clearAMapBit(c, f, f.storeBlock.offset); },
      "is not marked allocated in the AMap at 0x4400"},
