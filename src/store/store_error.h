@@ -15,6 +15,9 @@ inline constexpr std::uint32_t kPasswordNeededOrWrong = pst::code(pst::Status::P
 inline constexpr const char* kWrongPasswordText = "The password of the PST file is wrong.";
 // A new store has no room left for what was written to it: its format's size limit.
 inline constexpr std::uint32_t kWouldPassSizeLimit = pst::code(pst::Status::TooLarge);
+// The new file (or its temporary files) could not be written, a full disk above all: nothing
+// more can be copied into it.
+inline constexpr std::uint32_t kWriteFailed = pst::code(pst::Status::WriteFailed);
 // The store engine could not be started.
 inline constexpr std::uint32_t kEngineNotAvailable = pst::code(pst::Status::EngineNotAvailable);
 

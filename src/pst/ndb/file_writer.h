@@ -122,11 +122,12 @@ private:
 
     WriteFormat format_;
     CryptMethod crypt_;
+    // Made before the file, so that a temporary file that cannot be made leaves no file behind.
+    NodeTable nodes_;
     OutputFile file_;
     FileSpace space_;
     std::vector<BlockEntry> pendingBlocks_;  // BBT entries not yet in a leaf page; BIDs only grow
     std::vector<BTreeChild> bbtLeafPages_;   // the BBT leaf pages written so far
-    NodeTable nodes_;
     Bid nextBid_ = 4;
     Bid nextPageBid_ = 1;
     std::array<Nid, 32> nextNidIndex_{};

@@ -128,7 +128,7 @@ TEST(OutputFaults, AWriteTheSystemRefusesFailsTheStoreAndLeavesNoFile) {
         for (std::uint32_t i = 0; i < 1000; ++i) writer.writeBlock(patterned(8000, i));
         writer.close();
     } catch (const pst::Error& e) {
-        EXPECT_EQ(e.status(), pst::Status::Io);
+        EXPECT_EQ(e.status(), pst::Status::WriteFailed);
         failure = e.what();
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
