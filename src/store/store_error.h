@@ -18,6 +18,9 @@ inline constexpr std::uint32_t kWouldPassSizeLimit = pst::code(pst::Status::TooL
 // The new file (or its temporary files) could not be written, a full disk above all: nothing
 // more can be copied into it.
 inline constexpr std::uint32_t kWriteFailed = pst::code(pst::Status::WriteFailed);
+// What every copy from a source store needs (its name-to-id map) is damaged: no item can be
+// copied from it, so a run stops instead of failing each.
+inline constexpr std::uint32_t kStoreUnreadable = pst::code(pst::Status::StoreUnreadable);
 // The store engine could not be started.
 inline constexpr std::uint32_t kEngineNotAvailable = pst::code(pst::Status::EngineNotAvailable);
 

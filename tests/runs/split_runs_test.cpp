@@ -254,6 +254,16 @@ TEST_F(SplitRuns, AnItemThatCannotBeCopiedIsCountedAndTheRestCopied) {
     }
 }
 
+// An error that every item would meet (the source's name map is damaged) stops the run at the
+// first item, with the engine's words, instead of failing each item alike.
+TEST_F(SplitRuns, AnErrorOfEveryItemStopsTheRun) {
+    const auto plan = std::make_shared<FaultPlan>(FaultPlan{"CopyItemTo", 1, store::kStoreUnreadable});
+    const auto page = Split(Request(runs::kSplitSinglePst, m_scratch.path(), {"\\\\Outlook\\Inbox"}), Faulty(plan));
+    ASSERT_TRUE(page.earlyStop);
+    EXPECT_NE(page.earlyStop->find("Injected failure of CopyItemTo."), std::string::npos) << *page.earlyStop;
+    EXPECT_FALSE(page.report);
+}
+
 TEST_F(SplitRuns, AnItemThatCannotBeReadSkipsOnlyItself) {
     // The source's items are taken by position: the fourth fails, the rest of the folder follows.
     const auto plan = std::make_shared<FaultPlan>(FaultPlan{"ItemAt", 4});
