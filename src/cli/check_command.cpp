@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/command_error.h"
+#include "cli/counted.h"
 #include "cli/password_file.h"
 #include "cli/source_session.h"
 #include "pst/check/file_check.h"
@@ -13,10 +14,6 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kProblemsShown = 1000;
-
-std::string Counted(std::size_t count, const char* noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
 
 void PrintReport(const std::string& path, const pst::check::CheckReport& report, std::ostream& out) {
     for (const auto& problem : report.problems) {
