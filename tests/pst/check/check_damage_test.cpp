@@ -86,8 +86,7 @@ void clearAMapBit(DamagedCopy& copy, const Facts& facts, std::uint64_t ib) {
     copy.writeAt(kFirstAMap, page);
 }
 
-// Swaps the row numbers of the first two row index records of a table whose heap is one block,
-// so that each names the other's row.
+// Swaps the rows of the first two row index records of a contents table whose heap is one block.
 void swapRowIndexRecords(DamagedCopy& copy) {
     const auto db = NodeDatabase::open(copy.path());
     std::optional<Node> table;
@@ -97,22 +96,7 @@ void swapRowIndexRecords(DamagedCopy& copy) {
         if (!bidIsInternal(node.dataBid()) && pst::ltp::TableContext(node).rowCount() >= 2) table = node;
     });
     ASSERT_TRUE(table);
-    const pst::ltp::TableContext tc(*table);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> records;  // (row id, row), in key order
-    for (std::uint32_t row = 0; row < tc.rowCount(); ++row) records.emplace_back(tc.rowId(row), row);
-    std::sort(records.begin(), records.end());
-    std::vector<std::uint8_t> pattern(16), swapped(16);
-    for (std::size_t i = 0; i < 2; ++i) {
-        pst::util::putLe(pattern, 8 * i, records[i].first, 4);
-        pst::util::putLe(pattern, 8 * i + 4, records[i].second, 4);
-        pst::util::putLe(swapped, 8 * i, records[i].first, 4);
-        pst::util::putLe(swapped, 8 * i + 4, records[1 - i].second, 4);
-    }
-    copy.editBlock(table->dataBid(), [&](std::vector<std::uint8_t>& data) {
-        const auto at = std::search(data.begin(), data.end(), pattern.begin(), pattern.end());
-        ASSERT_NE(at, data.end());
-        std::copy(swapped.begin(), swapped.end(), at);
-    });
+    copy.swapRowIndexRecords(*table);
 }
 
 // Points the first subnode of the first node that has subnodes at an SLBLOCK: the one it sits in

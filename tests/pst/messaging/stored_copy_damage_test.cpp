@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/damaged_copy.h"
 #include "../ndb/sample_files.h"
 #include "pst/check/file_check.h"
 #include "pst/error.h"
+#include "pst/ltp/table_context.h"
 #include "pst/messaging/item_copy.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/store_writer.h"
@@ -135,43 +137,60 @@ pst::ndb::Node firstSubnode(const std::shared_ptr<pst::ndb::NodeDatabase>& db,
 
 bool ofType(const pst::ndb::Node& node, pst::ndb::NidType type) { return pst::ndb::nidType(node.nid()) == type; }
 
+using pst::testing::DamagedCopy;
+using Damage = std::function<void(DamagedCopy&, const pst::ndb::NodeDatabase&, const pst::ndb::Node&)>;
+
+// The first bytes of the subnode's first block overwritten, its CRC made right again.
+void overwriteHeap(DamagedCopy& copy, const pst::ndb::NodeDatabase&, const pst::ndb::Node& sub) {
+    copy.editBlock(sub.dataBlockIds().front(), [](std::vector<std::uint8_t>& d) { std::fill_n(d.begin(), 4, 0xFF); });
+}
+
+// A byte of the last block of the attachment's largest value flipped: that block fails its CRC,
+// after the message's own blocks were copied.
+void breakValueCrc(DamagedCopy& copy, const pst::ndb::NodeDatabase& db, const pst::ndb::Node& sub) {
+    std::optional<pst::ndb::Node> value;
+    for (const auto& v : sub.subnodes())
+        if (!value || v.size() > value->size()) value = v;
+    ASSERT_TRUE(value);
+    const auto entry = *db.findBlock(value->dataBlockIds().back());
+    copy.writeAt(entry.offset, {static_cast<std::uint8_t>(copy.readAt(entry.offset, 1)[0] ^ 0x40)});
+}
+
+// Each of the first two records of the table's row index names the other's row.
+void swapRowIndex(DamagedCopy& copy, const pst::ndb::NodeDatabase&, const pst::ndb::Node& sub) {
+    copy.swapRowIndexRecords(sub);
+}
+
 struct MessageDamage {
     const char* name;
     std::function<bool(const pst::ndb::Node&)> subnode;
-    bool keepCrc;  // made right again, so that only what the block holds is wrong
+    Damage damage;
+    int copied;  // of the 16 messages: the damaged one fails, or is rebuilt whole
 };
 
 const MessageDamage kMessageDamage[] = {
-    {"RecipientTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::RecipientTable); }, true},
-    {"AttachmentTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::AttachmentTable); }, true},
-    {"AttachmentHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment); }, true},
-    // Its value's blocks come after the message's own: those are copied first.
-    {"AttachmentDataFailsItsCrc", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment) && n.subnodeBid() != 0; }, false},
+    {"RecipientTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::RecipientTable); }, overwriteHeap, 15},
+    {"AttachmentTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::AttachmentTable); }, overwriteHeap, 15},
+    {"AttachmentHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment); }, overwriteHeap, 15},
+    {"AttachmentTableRowIndex",
+     [](const auto& n) { return ofType(n, pst::ndb::NidType::AttachmentTable) && pst::ltp::TableContext(n).rowCount() >= 2; },
+     swapRowIndex, 16},
+    {"AttachmentDataFailsItsCrc", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment) && n.subnodeBid() != 0; },
+     breakValueCrc, 15},
 };
 
 class DamagedMessage : public testing::TestWithParam<MessageDamage> {};
 
-// The damaged message fails alone; the new store is sound and holds no block of it.
+// The damaged message fails alone, or is rebuilt; the new store is sound and holds no block of a
+// message that failed.
 TEST_P(DamagedMessage, IsNeitherCopiedNorLeftBehind) {
-    const std::string sample = "aspose-source.pst";
-    pst::testing::DamagedCopy copy(sample);
+    DamagedCopy copy("aspose-source.pst");
     {
         const auto db = pst::ndb::NodeDatabase::open(copy.path());
-        const auto sub = firstSubnode(db, GetParam().subnode);
-        if (GetParam().keepCrc) {
-            copy.editBlock(sub.dataBlockIds().front(), [](std::vector<std::uint8_t>& d) { std::fill_n(d.begin(), 4, 0xFF); });
-        } else {
-            // The last block of the attachment's largest value.
-            std::optional<pst::ndb::Node> value;
-            for (const auto& v : sub.subnodes())
-                if (!value || v.size() > value->size()) value = v;
-            ASSERT_TRUE(value);
-            const auto entry = *db->findBlock(value->dataBlockIds().back());
-            copy.writeAt(entry.offset, {static_cast<std::uint8_t>(copy.readAt(entry.offset, 1)[0] ^ 0x40)});
-        }
+        GetParam().damage(copy, *db, firstSubnode(db, GetParam().subnode));
     }
     const auto target = copy.path().parent_path() / "copy.pst";
-    EXPECT_EQ(copyAll(copy.path(), target), 15);
+    EXPECT_EQ(copyAll(copy.path(), target), GetParam().copied);
     const auto report = pst::check::checkFile(target);
     std::string lines;
     for (const auto& problem : report.problems) lines += problem.text + "\n";
