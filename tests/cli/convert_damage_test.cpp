@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 
@@ -20,6 +17,7 @@
 #include "pst/ndb/node_database.h"
 #include "pst/util/little_endian.h"
 #include "support/damaged_copy.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -122,15 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvertDamagedSource, testing::ValuesIn(kDamaged
 TEST(ConvertOntoAFailingDisk, StopsAtTheFirstWriteErrorAndRemovesTheTarget) {
     const test_support::ScratchFolder folder;
     const auto target = folder.file("copy.pst");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64 << 10;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::optional<test_support::FileSizeLimit> limit(64 << 10);
     const auto outcome = RunCli({"convert", cli_test::SamplePath("aspose-source.pst"), target});
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    limit.reset();
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(ErrorLines(outcome.err), 1u) << outcome.err;
     EXPECT_NE(outcome.err.find("File too large"), std::string::npos) << outcome.err;
