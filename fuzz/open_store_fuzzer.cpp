@@ -2,14 +2,13 @@
 // every folder, every item's subject, class, sender, dates, size and flags. Any StoreError is a
 // clean refusal; anything else (a crash, a hang, a huge allocation) is a finding.
 
+#include "fuzz_input.h"
 #include "runs/folder_walk.h"
 #include "store/contract.h"
 #include "store/store_error.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -42,20 +41,11 @@ void ReadFolder(const store::Folder& folder, int depth) {
     }
 }
 
-std::string ScratchPath() {
-    return "/tmp/quoravel-fuzz-" + std::to_string(getpid()) + ".pst";
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = ScratchPath();
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    } else {
-        return 0;
-    }
+    if (!fuzz::WriteInput(data, size)) return 0;
+    const std::string path = fuzz::ScratchPath();
     try {
         auto session = store::CreateSession();
         session->OpenPstFile(path, store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);

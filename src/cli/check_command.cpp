@@ -4,7 +4,9 @@
 
 #include "cli/arguments.h"
 #include "cli/command_error.h"
+#include "cli/counted.h"
 #include "cli/password_file.h"
+#include "cli/source_session.h"
 #include "pst/check/file_check.h"
 #include "store/store_error.h"
 
@@ -12,10 +14,6 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kProblemsShown = 1000;
-
-std::string Counted(std::size_t count, const char* noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
 
 void PrintReport(const std::string& path, const pst::check::CheckReport& report, std::ostream& out) {
     for (const auto& problem : report.problems) {
@@ -44,6 +42,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const auto passwordFile = arguments.value("--password-file")) options.password = ReadPasswordFile(*passwordFile);
     try {
         const auto report = pst::check::checkFile(path, options);
+        if (report.passwordWrong)
+            throw CommandError(Describe(store::StoreError(pst::Status::PasswordNeeded, store::kWrongPasswordText)));
         PrintReport(path, report, out);
         return report.sound() ? 0 : 1;
     } catch (const store::StoreError& error) {

@@ -8,10 +8,12 @@
 #include "cli/arguments.h"
 #include "cli/interrupt.h"
 #include "cli/command_error.h"
+#include "cli/counted.h"
 #include "cli/output_option_names.h"
 #include "cli/password_file.h"
 #include "cli/source_session.h"
 #include "runs/folder_tree_walk.h"
+#include "store/stated_item_count.h"
 #include "store/store_error.h"
 #include "store/text_compare.h"
 
@@ -34,7 +36,16 @@ std::string FolderClassOf(const std::string& messageClass) {
 // A signal asked the convert to stop.
 struct Interrupted {};
 
-// What could not be copied is told on standard error and counted; the rest is still copied.
+// An error every later item would meet too (a full disk, a source whose name map is damaged):
+// the convert stops at it. Not a StoreError, so that the folder walk does not take it for the
+// failure of one folder.
+struct StopsTheRun {
+    store::StoreError error;
+};
+
+// What could not be copied is told on standard error and counted by items: an item that fails,
+// and the items of a folder whose item list cannot be read (as many as the folder says it
+// holds). The rest is still copied, unless the new file itself cannot be written any more.
 // The tree is copied as it is: two source folders of one name under one parent (as stores
 // synchronised from a server hold them) stay two folders, each with its own items. Only a folder
 // the new store already had (Deleted Items) takes the source's folder of its name.
@@ -60,11 +71,13 @@ public:
     }
     void LeaveFolder(const store::Folder&) override { targets_.pop_back(); }
     void FolderFailed(const store::Folder& parent, const store::StoreError& error) override {
-        Report("a subfolder of " + parent.FolderPath(), error);
+        Report("subfolders of " + parent.FolderPath(), error);
+        unreadFolders_.push_back("subfolders of " + parent.FolderPath());
     }
 
-    int failures() const { return failures_; }
-    int items() const { return items_; }
+    std::uint64_t itemsFailed() const { return itemsFailed_; }
+    const std::vector<std::string>& unreadFolders() const { return unreadFolders_; }
+    std::uint64_t items() const { return items_; }
     int folders() const { return folders_; }
 
 private:
@@ -88,7 +101,11 @@ private:
         try {
             items = source.FolderItems();
         } catch (const store::StoreError& error) {
-            return Report("items of " + path, error);
+            Report("items of " + path, error);
+            const auto stated = store::StatedItemCount(source);
+            itemsFailed_ += stated.value_or(0);
+            unreadFolders_.push_back(path + (stated ? " (" + Counted(*stated, "item") + ")" : ""));
+            return;
         }
         const auto targetItems = target.FolderItems();
         const auto count = items->Count();
@@ -103,7 +120,12 @@ private:
                 copy->SaveItem();
                 ++items_;
             } catch (const store::StoreError& error) {
+                // A full disk, or a source whose name map is damaged, fails every item after
+                // this one: the run stops at the first.
+                if (error.code() == store::kWriteFailed || error.code() == store::kStoreUnreadable)
+                    throw StopsTheRun{error};
                 Report("item " + std::to_string(i) + " of " + path, error);
+                ++itemsFailed_;
             }
         }
     }
@@ -115,12 +137,13 @@ private:
 
     void Report(const std::string& where, const store::StoreError& error) {
         err_ << "quoravel: " << where << ": " << Describe(error) << '\n';
-        ++failures_;
     }
 
     std::ostream& err_;
     std::vector<Target> targets_;  // the copy of each folder entered so far
-    int failures_ = 0, items_ = 0, folders_ = 0;
+    std::uint64_t items_ = 0, itemsFailed_ = 0;
+    int folders_ = 0;
+    std::vector<std::string> unreadFolders_;  // folders whose items or subfolders could not be read
 };
 
 TargetOptions ReadTargetOptions(const Arguments& arguments) {
@@ -153,7 +176,9 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     const auto& targetPath = arguments.positionals()[1];
     const TargetOptions options = ReadTargetOptions(arguments);
     const SourceSession source(arguments.positionals()[0], arguments.value("--password-file"), err);
-    int failures = 0, items = 0, folders = 0;
+    std::uint64_t items = 0, itemsFailed = 0;
+    int folders = 0;
+    std::vector<std::string> unreadFolders;
     const InterruptStops interrupt;
     try {
         const auto sourceTop = source.mainStore()->TopFolder();
@@ -161,18 +186,27 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         const auto targetTop = target->StoreList()->MainStore()->TopFolder();
         Copier copier(err, *targetTop);
         copier.CopyTree(*sourceTop);
-        failures = copier.failures(), items = copier.items(), folders = copier.folders();
+        items = copier.items(), itemsFailed = copier.itemsFailed(), folders = copier.folders();
+        unreadFolders = copier.unreadFolders();
         target->CloseSession();
     } catch (const store::StoreError& error) {
         throw CommandError(targetPath + ": " + Describe(error));
+    } catch (const StopsTheRun& stop) {
+        const bool ofTheSource = stop.error.code() == store::kStoreUnreadable;
+        throw CommandError((ofTheSource ? arguments.positionals()[0] : targetPath) + ": " + Describe(stop.error) +
+                           "; the unfinished " + targetPath + " was removed");
     } catch (const Interrupted&) {
         throw CommandError("interrupted: the unfinished " + targetPath + " was removed");
     }
     out << targetPath << '\n';
     err << "Copied " << items << " items in " << folders << " folders";
-    if (failures != 0) err << "; " << failures << " could not be copied";
+    if (itemsFailed != 0) err << "; " << Counted(itemsFailed, "item") << " could not be copied";
+    if (!unreadFolders.empty()) {
+        err << "; " << Counted(unreadFolders.size(), "folder") << " could not be read:";
+        for (std::size_t i = 0; i < unreadFolders.size(); ++i) err << (i == 0 ? " " : ", ") << unreadFolders[i];
+    }
     err << '\n';
-    return failures == 0 ? 0 : 1;
+    return itemsFailed == 0 && unreadFolders.empty() ? 0 : 1;
 }
 
 }  // namespace cli

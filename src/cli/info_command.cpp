@@ -14,10 +14,11 @@ namespace cli {
 namespace {
 
 // The size as the information page shows it: decimal digits, or nothing when the file cannot be
-// opened for reading.
+// opened for reading. Only a regular file is opened: opening a FIFO would wait for a writer.
 std::string SizeText(const std::string& path) {
-    if (!std::ifstream(path, std::ios::binary)) return {};
     std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
+    if (!std::ifstream(path, std::ios::binary)) return {};
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? std::string() : std::to_string(size);
 }

@@ -8,6 +8,7 @@
 
 #include "cli/arguments.h"
 #include "cli/command_error.h"
+#include "cli/counted.h"
 #include "cli/interrupt.h"
 #include "cli/output_option_names.h"
 #include "cli/password_file.h"
@@ -114,11 +115,6 @@ runs::SplitRequest ReadRequest(const Arguments& arguments) {
     request.output = ReadOutputOptions(arguments, request.sourcePath);
     if (request.mode == runs::kSplitBySize) request.sizeLimit = SizeLimit(arguments, request);
     return request;
-}
-
-// "1 item", "2 items".
-std::string Counted(std::uint64_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) {

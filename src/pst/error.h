@@ -22,6 +22,10 @@ enum class Status : std::uint32_t {
     NotAvailable = 0x80040606,        // the operation is not available
     EngineNotAvailable = 0x80040607,  // the store engine could not be started
     OutOfMemory = 0x8007000E,         // not enough memory for what was asked
+    WriteFailed = 0x80040608,         // a new file or its temporary files could not be written
+                                      // (a full disk): nothing more can go into that store
+    StoreUnreadable = 0x80040609,     // what every copy from a store needs is damaged (its
+                                      // name-to-id map): nothing can be copied from it
 };
 
 constexpr std::uint32_t code(Status status) { return static_cast<std::uint32_t>(status); }

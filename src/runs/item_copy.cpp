@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runs/folder_tree_walk.h"
+#include "runs/run_context.h"
 #include "store/store_error.h"
 
 namespace runs {
@@ -35,10 +36,6 @@ private:
 };
 
 std::string Describe(const store::StoreError& error) { return error.description(); }
-
-std::shared_ptr<store::Folder> TopFolderOf(const store::Session& session) {
-    return session.StoreList()->MainStore()->TopFolder();
-}
 
 }  // namespace
 
@@ -76,11 +73,18 @@ std::string SavingLine(std::uint32_t position, std::uint32_t count, const std::s
 }
 
 void CopyItem(const store::Item& item, store::Items& targetItems) {
-    const auto copy = targetItems.NewItem(item.MessageClass());
-    item.CopyItemTo(*copy);
-    copy->ItemFlagA(item.ItemFlagA());
-    copy->ItemFlagB(item.ItemFlagB());
-    copy->SaveItem();
+    try {
+        const auto copy = targetItems.NewItem(item.MessageClass());
+        item.CopyItemTo(*copy);
+        copy->ItemFlagA(item.ItemFlagA());
+        copy->ItemFlagB(item.ItemFlagB());
+        copy->SaveItem();
+    } catch (const store::StoreError& error) {
+        // A source whose name map is damaged fails every item: the run stops at the first.
+        if (error.code() == store::kStoreUnreadable)
+            throw EarlyStop("No item can be copied from the source PST file: " + error.description());
+        throw;
+    }
 }
 
 std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const store::Session& output,

@@ -42,6 +42,8 @@ std::string SavingLine(std::uint32_t position, std::uint32_t count, const std::s
 std::string ItemName(const std::string& folderPath, std::uint32_t position, const std::string& subject);
 
 // Copies one source item into `targetItems` (class, content, read and sent flags) and saves it.
+// Throws EarlyStop when no item can be copied (the source's name map is damaged); a StoreError
+// when this item alone fails.
 void CopyItem(const store::Item& item, store::Items& targetItems);
 
 // Copies the items of the selected folder `folderPath` of `source` into its twin in `output`.

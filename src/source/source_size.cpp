@@ -4,10 +4,12 @@
 #include <fstream>
 
 std::string SourceSizeText(const std::string& path) {
+    std::error_code error;
+    // Opening a FIFO would wait for a writer; a file that is not regular has no size to show.
+    if (!std::filesystem::is_regular_file(path, error)) return {};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
-    std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return {};  // e.g. a directory: it opens, but has no size
+    if (error) return {};
     return std::to_string(size);
 }

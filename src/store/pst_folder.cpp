@@ -3,6 +3,8 @@
 #include "store/engine_errors.h"
 #include "store/pst_folders.h"
 #include "store/pst_items.h"
+#include "store/stated_item_count.h"
+#include "pst/messaging/property_tags.h"
 
 namespace store {
 
@@ -35,5 +37,21 @@ std::string PstFolder::DefaultMessageClass() const {
 }
 
 void PstFolder::DeleteFolder() { ReadOnlyFile("Deleting a folder"); }
+
+std::optional<std::uint32_t> PstFolder::StatedItemCount() const {
+    try {
+        if (!folder_.properties().typeOf(pst::messaging::tag::kContentCount)) return std::nullopt;
+        const std::int32_t count = folder_.contentCount();
+        if (count < 0) return std::nullopt;
+        return static_cast<std::uint32_t>(count);
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::uint32_t> StatedItemCount(const Folder& folder) {
+    const auto* pst = dynamic_cast<const PstFolder*>(&folder);
+    return pst ? pst->StatedItemCount() : std::nullopt;
+}
 
 }  // namespace store

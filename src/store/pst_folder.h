@@ -23,6 +23,9 @@ public:
     std::string DefaultMessageClass() const override;
     void DeleteFolder() override;
 
+    // PidTagContentCount of the folder; nullopt when it does not say or cannot be read.
+    std::optional<std::uint32_t> StatedItemCount() const;
+
 private:
     std::shared_ptr<const pst::messaging::MessageStore> store_;
     pst::messaging::Folder folder_;

@@ -21,7 +21,12 @@ void PstItem::CopyItemTo(Item& target) const {
     if (!written)
         throw StoreError(pst::Status::NotAvailable,
                          "An item can only be copied into a new item of a PST file being created.");
-    auto names = Guarded([&] { return SourceNames(message_.node().database()); });
+    std::shared_ptr<const pst::messaging::NameToIdMap> names;
+    try {
+        names = Guarded([&] { return SourceNames(message_.node().database()); });
+    } catch (const StoreError& error) {
+        throw StoreError(pst::Status::StoreUnreadable, error.description());
+    }
     written->Receive([message = message_, names = std::move(names)](pst::messaging::StoreWriter& writer,
                                                                      bool whole) {
         return whole ? pst::messaging::readMessageContent(message, *names, writer.names())

@@ -37,7 +37,7 @@ void PstSession::OpenExisting(const std::string& path, const std::optional<std::
         auto store = std::make_shared<const pst::messaging::MessageStore>(pst::messaging::MessageStore::open(path));
         if (store->isProtected() && !(password && store->acceptsPassword(*password)))
             throw StoreError(pst::Status::PasswordNeeded,
-                             password ? "The password of the PST file is wrong."
+                             password ? kWrongPasswordText
                                       : "The PST file is protected: a password is needed.");
         state_->stores.push_back(std::move(store));
     });

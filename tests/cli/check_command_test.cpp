@@ -53,7 +53,8 @@ TEST(CheckCommand, FileThatCannotBeOpenedIsOneLine) {
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
 }
 
-// Structures are checked without a password; one given must be the store's.
+// Structures are checked without a password; one given must be the store's. A wrong one is told
+// as every command tells it: the file is not called damaged for it.
 TEST(CheckCommand, PasswordIsComparedWhenGiven) {
     const auto path = SamplePath("aspose-passwordprotectedPST.pst");
     EXPECT_EQ(RunCli({"check", path}).code, 0);
@@ -62,8 +63,9 @@ TEST(CheckCommand, PasswordIsComparedWhenGiven) {
     const PasswordFile wrong("password1\n");
     const auto outcome = RunCli({"check", path, "--password-file", wrong.path()});
     EXPECT_EQ(outcome.code, 1);
-    EXPECT_NE(outcome.out.find("error: message store: the password given does not match the store's password\n"), std::string::npos)
-        << outcome.out;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "quoravel: The password of the PST file is wrong. (0x8004011D)\n");
+    EXPECT_EQ(outcome.err, RunCli({"info", path, "--password-file", wrong.path()}).err);
 }
 
 }  // namespace

@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
 #include "support/faulty_session.h"
+#include "support/file_size_limit.h"
 #include "runs/folder_walk.h"
 #include "runs/item_copy.h"
 #include "runs/item_filters.h"
@@ -254,6 +252,16 @@ TEST_F(SplitRuns, AnItemThatCannotBeCopiedIsCountedAndTheRestCopied) {
     }
 }
 
+// An error that every item would meet (the source's name map is damaged) stops the run at the
+// first item, with the engine's words, instead of failing each item alike.
+TEST_F(SplitRuns, AnErrorOfEveryItemStopsTheRun) {
+    const auto plan = std::make_shared<FaultPlan>(FaultPlan{"CopyItemTo", 1, store::kStoreUnreadable});
+    const auto page = Split(Request(runs::kSplitSinglePst, m_scratch.path(), {"\\\\Outlook\\Inbox"}), Faulty(plan));
+    ASSERT_TRUE(page.earlyStop);
+    EXPECT_NE(page.earlyStop->find("Injected failure of CopyItemTo."), std::string::npos) << *page.earlyStop;
+    EXPECT_FALSE(page.report);
+}
+
 TEST_F(SplitRuns, AnItemThatCannotBeReadSkipsOnlyItself) {
     // The source's items are taken by position: the fourth fails, the rest of the folder follows.
     const auto plan = std::make_shared<FaultPlan>(FaultPlan{"ItemAt", 4});
@@ -310,16 +318,10 @@ TEST_F(SplitRuns, AnOutputThatDoesNotCloseSoundIsNotListed) {
 // A disk that fills up (a file size limit stands in for it): the output that could not be written
 // whole is reported and not listed, and no half-written file is left behind.
 TEST_F(SplitRuns, AFullDiskLeavesNoOutputListedThatIsNotSound) {
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 400 << 10;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::optional<test_support::FileSizeLimit> limit(400 << 10);
     const auto page = Split(Request(runs::kSplitSeparatePsts, m_scratch.path(),
                                     {"\\\\Outlook\\Calendar", "\\\\Outlook\\Sent Items"}));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    limit.reset();
     ASSERT_TRUE(page.report) << page.earlyStop.value_or("");
     const auto folder = OutputFolder(m_scratch.path(), runs::kSplitSeparatePsts);
     EXPECT_EQ(page.report->outputs, std::vector<std::string>{folder + "SeparateFldSplit0.pst"});

@@ -210,8 +210,9 @@ private:
 
 // The density list is optional (older files lack it): checked only when the page at its place
 // says it is one. Its entries name AMap ranges and their free units. It only guides where new
-// data goes, and clients rebuild it, so stale entries (files shortened by other programs keep
-// ranges they no longer have) are warnings; an unreadable list is an error.
+// data goes and clients rebuild it, so whatever is wrong with it is a warning: stale entries
+// (files shortened by other programs keep ranges they no longer have), and pages left unsealed
+// (a CRC and signature of 0, as some writers leave them) that every reader opens.
 void AllocationCheck::checkDensityList() const {
     std::vector<std::uint8_t> page(ndb::kPageSize);
     try {
@@ -223,11 +224,11 @@ void AllocationCheck::checkDensityList() const {
     if (page[t] != ndb::kPageDensityList || page[t + 1] != ndb::kPageDensityList) return;
     const std::string name = "density list at offset " + hex(ndb::kDensityListOffset);
     const std::uint32_t crc = format_.unicode ? util::le32(&page[t + 4]) : util::le32(&page[t + 8]);
-    if (crc != ndb::crc32(std::span<const std::uint8_t>(page).first(t))) return problems().error(name + ": fails its CRC");
+    if (crc != ndb::crc32(std::span<const std::uint8_t>(page).first(t))) return problems().warning(name + ": fails its CRC");
 
     const std::size_t count = page[1];
     const std::size_t capacity = (format_.unicode ? 476 : 480) / 4;
-    if (count > capacity) return problems().error(name + ": lists " + std::to_string(count) + " ranges, more than it holds");
+    if (count > capacity) return problems().warning(name + ": lists " + std::to_string(count) + " ranges, more than it holds");
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t entry = util::le32(&page[8 + 4 * i]);
         const std::uint32_t range = entry & 0xFFFFF;

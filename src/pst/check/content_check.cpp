@@ -7,6 +7,7 @@
 #include "pst/ltp/heap_on_node.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"
+#include "pst/messaging/name_to_id_map.h"
 #include "pst/util/little_endian.h"
 
 namespace pst::check {
@@ -44,15 +45,23 @@ Content contentOf(Nid nid) {
     }
 }
 
+// The rows of these tables name nodes of the file: folders, messages; an attachment table's rows
+// name subnodes of its message.
+bool rowsNameNodes(Nid nid) {
+    const NidType type = ndb::nidType(nid);
+    return type == NidType::HierarchyTable || type == NidType::ContentsTable || type == NidType::AssocContentsTable;
+}
+
 class ContentCheck {
 public:
-    explicit ContentCheck(Problems& problems) : problems_(problems) {}
+    ContentCheck(Problems& problems, const std::set<Nid>& nodes) : problems_(problems), nodes_(nodes) {}
 
-    void node(const ndb::Node& node, const std::string& where, int nesting) {
+    // `parent`: the node a subnode belongs to.
+    void node(const ndb::Node& node, const std::string& where, int nesting, const ndb::Node* parent = nullptr) {
         try {
             const Content content = contentOf(node.nid());
-            if (content == Content::Properties) properties(node);
-            if (content == Content::Table) table(node, where);
+            if (content == Content::Properties) properties(node, where);
+            if (content == Content::Table) table(node, where, parent);
         } catch (const Error& e) {
             problems_.error(where + ": " + withoutPreamble(e.what()));
         }
@@ -65,7 +74,7 @@ private:
         try {
             for (const Nid nid : parent.subnodeIds()) {
                 const auto sub = parent.subnode(nid);
-                if (sub) node(*sub, "subnode " + hex(nid) + " of " + where, nesting + 1);
+                if (sub) node(*sub, "subnode " + hex(nid) + " of " + where, nesting + 1, &parent);
             }
         } catch (const Error&) {
             // A subnode tree that cannot be followed is reported by the node tree walk.
@@ -73,17 +82,31 @@ private:
     }
 
     // Values kept in subnodes are sized, not read: the node tree walk has checked their blocks.
-    static void properties(const ndb::Node& node) {
+    void properties(const ndb::Node& node, const std::string& where) {
         const ltp::PropertyContext pc(node);
-        for (const ltp::PropId id : pc.propertyIds()) (void)pc.sizeOf(id);
+        for (const ltp::PropId id : pc.propertyIds()) {
+            const ltp::PropType type = *pc.typeOf(id);
+            if (!ltp::isKnownType(type)) problems_.error(where + ": property " + hex(id) + " has the unknown type " + hex(type));
+            else (void)pc.sizeOf(id);
+        }
     }
 
-    void table(const ndb::Node& node, const std::string& where) {
+    void table(const ndb::Node& node, const std::string& where, const ndb::Node* parent) {
         const ltp::TableContext tc(node);
         checkRowIndex(node, tc, where);
         for (std::size_t row = 0; row < tc.rowCount(); ++row) {
             for (const auto& column : tc.columns()) (void)tc.cell(row, column.id);
+            checkNamedNode(node, tc.rowId(row), where, parent);
         }
+    }
+
+    // A row of a folder table names a node of the file; a row of an attachment table, a subnode of
+    // its message. A missing one is a folder or item every reader loses.
+    void checkNamedNode(const ndb::Node& table, std::uint32_t rowId, const std::string& where, const ndb::Node* parent) {
+        if (!parent && rowsNameNodes(table.nid()) && nodes_.count(rowId) == 0)
+            problems_.error(where + ": its row names node " + hex(rowId) + ", which is not in the node B-tree");
+        if (parent && ndb::nidType(table.nid()) == NidType::AttachmentTable && !parent->subnode(rowId))
+            problems_.error(where + ": its row names attachment " + hex(rowId) + ", which is not a subnode of its message");
     }
 
     // Every record of the row index must name a row of its own whose dwRowID is the record's key.
@@ -105,12 +128,25 @@ private:
     }
 
     Problems& problems_;
+    const std::set<Nid>& nodes_;
 };
+
+// Every named property id of the store resolves through the map: its GUID index and string
+// offsets must lie inside its streams.
+void checkNameToIdMap(const ndb::NodeDatabase& db, Problems& problems) {
+    try {
+        (void)messaging::NameToIdMap(db);
+    } catch (const Error& e) {
+        problems.error("node " + hex(ndb::kNidNameToIdMap) + ": " + withoutPreamble(e.what()));
+    }
+}
 
 }  // namespace
 
 void checkNodeContents(const std::shared_ptr<const ndb::NodeDatabase>& db, const FileLayout& layout) {
-    ContentCheck check(layout.problems);
+    std::set<Nid> nodes;
+    for (const auto& entry : layout.nodes) nodes.insert(entry.nid);
+    ContentCheck check(layout.problems, nodes);
     for (const auto& entry : layout.nodes) {
         if (layout.damagedNodes.count(entry.nid) != 0) continue;  // its blocks are reported already
         const std::string where = "node " + hex(entry.nid);
@@ -120,7 +156,11 @@ void checkNodeContents(const std::shared_ptr<const ndb::NodeDatabase>& db, const
         } catch (const Error&) {
             continue;  // its data or subnode tree is damaged: the node tree walk says how
         }
+        const std::size_t errorsBefore = layout.problems.errors();
         check.node(*node, where, 0);
+        // The map's own streams, once its property context has read well.
+        if (entry.nid == ndb::kNidNameToIdMap && layout.problems.errors() == errorsBefore)
+            checkNameToIdMap(*db, layout.problems);
     }
 }
 

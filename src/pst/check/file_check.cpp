@@ -6,6 +6,7 @@
 #include "pst/check/file_layout.h"
 #include "pst/check/header_check.h"
 #include "pst/check/node_tree_check.h"
+#include "pst/check/required_nodes_check.h"
 #include "pst/error.h"
 #include "pst/ltp/property_context.h"
 #include "pst/messaging/password_check.h"
@@ -28,16 +29,15 @@ std::shared_ptr<const ndb::NodeDatabase> openDatabase(const std::filesystem::pat
     }
 }
 
-void checkPassword(const ndb::NodeDatabase& db, const std::string& password, Problems& problems) {
+// A wrong password says nothing about the file's structures: it is no problem of the report.
+bool passwordWrong(const ndb::NodeDatabase& db, const std::string& password) {
     try {
         const ltp::PropertyContext store(db.node(ndb::kNidMessageStore));
         const auto value = store.get(kPidTagPstPassword);
         const auto expected = value ? static_cast<std::uint32_t>(value->asInt32()) : 0u;
-        if (expected != 0 && expected != messaging::passwordCheckValue(password)) {
-            problems.error("message store: the password given does not match the store's password");
-        }
+        return expected != 0 && expected != messaging::passwordCheckValue(password);
     } catch (const Error&) {
-        // A message store that cannot be read is reported by the content check.
+        return false;  // a message store that cannot be read is reported by the content check
     }
 }
 
@@ -69,11 +69,16 @@ CheckReport checkFile(const std::filesystem::path& path, const CheckOptions& opt
     checkHeaderCounters(layout);
     checkNodeTrees(layout);
     checkAllocation(layout);
-    if (const auto db = openDatabase(path)) {
+    bool wrongPassword = false;
+    const auto db = openDatabase(path);
+    checkRequiredNodes(db.get(), layout);
+    if (db) {
         checkNodeContents(db, layout);
-        if (options.password) checkPassword(*db, *options.password, problems);
+        wrongPassword = options.password && passwordWrong(*db, *options.password);
     }
-    return reportOf(&layout, problems);
+    CheckReport report = reportOf(&layout, problems);
+    report.passwordWrong = wrongPassword;
+    return report;
 }
 
 }  // namespace pst::check

@@ -28,6 +28,7 @@ struct CheckReport {
     std::size_t pages = 0;   // B-tree pages walked
     std::size_t blocks = 0;  // entries of the block B-tree
     std::size_t nodes = 0;   // entries of the node B-tree
+    bool passwordWrong = false;  // a password was given and it is not the store's (no damage)
 
     bool sound() const { return errors == 0; }
     std::size_t total() const { return errors + warnings; }

@@ -54,6 +54,18 @@ std::optional<PropType> PropertyContext::typeOf(PropId id) const {
     return e->type;
 }
 
+void PropertyContext::checkValues() const {
+    for (const auto& e : entries_) {
+        if (!isKnownType(e.type)) damaged(heap_.node().nid(), "hold property " + hex(e.id) + " of the unknown type " + hex(e.type));
+        if (storedInline(e.type)) continue;
+        if (hnidIsHid(e.value)) {
+            (void)get(e.id);  // inside the heap: cheap, and its size is checked too
+        } else if (!heap_.node().subnode(e.value)) {
+            damaged(heap_.node().nid(), "hold property " + hex(e.id) + " in subnode " + hex(e.value) + ", which is missing");
+        }
+    }
+}
+
 std::optional<PropertyValue> PropertyContext::get(PropId id) const {
     const Entry* e = find(id);
     if (!e) return std::nullopt;

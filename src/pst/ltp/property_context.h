@@ -22,6 +22,9 @@ public:
     // The value's size in bytes, checked against its type as get() checks it, without reading
     // a value kept in a subnode: for a check that reads every block once on its own.
     std::optional<std::uint64_t> sizeOf(PropId id) const;
+    // Throws pst::Error(Corrupt) at the first property of an unknown type, or whose value lies
+    // outside the heap or in a subnode that is missing. Subnode data is not read.
+    void checkValues() const;
 
 private:
     struct Entry {

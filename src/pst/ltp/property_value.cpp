@@ -12,8 +12,10 @@ namespace {
 
 using util::hex;
 
+// Every property is read by what it means (a subject is a string): a stored value of another
+// type is a damaged file, not a caller's mistake.
 [[noreturn]] void wrongType(PropType type, const char* wanted) {
-    throw Error(Status::InvalidArgument, "A property of type " + hex(type) + " is not " + wanted);
+    throw Error(Status::Corrupt, "The file is damaged: a property of type " + hex(type) + " where " + wanted + " belongs");
 }
 
 void requireSize(const PropertyValue& value, std::size_t size) {
@@ -45,6 +47,13 @@ std::size_t fixedSize(PropType type) {
     case kPtGuid: return 16;
     default: return 0;
     }
+}
+
+bool isKnownType(PropType type) {
+    constexpr PropType kPtNull = 0x0001;
+    const PropType base = baseType(type);
+    return fixedSize(base) != 0 || isVariableSize(base) || base == kPtNull || base == kPtRestriction ||
+           base == kPtRuleAction;
 }
 
 std::string PropertyValue::asString() const {

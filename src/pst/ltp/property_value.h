@@ -38,6 +38,8 @@ constexpr PropType baseType(PropType type) { return type & static_cast<PropType>
 
 // Bytes of a fixed-size type (0 for variable-size types and unknown codes).
 std::size_t fixedSize(PropType type);
+// Whether a stored type code is one of the format's property types (single or multi-valued).
+bool isKnownType(PropType type);
 
 struct PropertyValue {
     PropType type = 0;

@@ -116,6 +116,15 @@ std::optional<std::size_t> TableContext::findRow(std::uint32_t id) const {
     return std::nullopt;
 }
 
+void TableContext::checkRowIndex() const {
+    std::vector<bool> named(rowCount_, false);
+    for (const auto& [id, row] : rowIndex_) {
+        if (row >= rowCount_ || named[row] || rowId(row) != id)
+            damaged(node_.nid(), "has a row index entry for row id " + hex(id) + " that does not name its row");
+        named[row] = true;
+    }
+}
+
 const TableColumn* TableContext::column(PropId id) const {
     for (const auto& c : columns_) {
         if (c.id == id) return &c;

@@ -33,6 +33,9 @@ public:
 
     // The row with a given dwRowID, from the row index; nullopt when absent.
     std::optional<std::size_t> findRow(std::uint32_t rowId) const;
+    // Throws pst::Error(Corrupt) unless every record of the row index names a row of its own
+    // whose dwRowID is the record's key.
+    void checkRowIndex() const;
 
 private:
     // The bytes of a row, and the block that holds them alive when the rows are in a subnode.

@@ -1,8 +1,10 @@
 #include "pst/messaging/item_copy.h"
 
+#include "pst/error.h"
 #include "pst/ltp/tc_builder.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/store_tables.h"
+#include "pst/messaging/stored_message_check.h"
 
 namespace pst::messaging {
 namespace {
@@ -81,6 +83,14 @@ MessageContent readMessageForCopy(const Message& source, const NameToIdMap& sour
                                   StoreWriter& target) {
     if (!target.takesStoredMessagesFrom(*source.node().database(), sourceNames))
         return readMessageContent(source, sourceNames, target.names());
+    try {
+        checkStoredMessage(source.node());
+    } catch (const Error& e) {
+        if (e.status() != Status::Corrupt) throw;
+        // Damage is never copied: the whole message is read instead, which fails when the
+        // damage is in what a copy needs.
+        return readMessageContent(source, sourceNames, target.names());
+    }
     MessageContent content;
     const auto& pc = source.properties();
     for (const auto id : pc.propertyIds()) {

@@ -15,9 +15,10 @@ namespace pst::messaging {
 MessageContent readMessageContent(const Message& source, const NameToIdMap& sourceNames,
                                   NameMapWriter& targetNames);
 
-// The same message for `target`, taken as it is stored when the target can take it so: then only
-// the properties its contents table row and the item's summary need are read, and the rest is
-// copied block for block when it is saved. Otherwise the whole message, as above.
+// The same message for `target`, taken as it is stored when the target can take it so and its
+// structures read back (checkStoredMessage): then only the properties its contents table row and
+// the item's summary need are read, and the rest is copied block for block when it is saved.
+// Otherwise the whole message, as above; throws pst::Error when that cannot be read either.
 MessageContent readMessageForCopy(const Message& source, const NameToIdMap& sourceNames,
                                   StoreWriter& target);
 

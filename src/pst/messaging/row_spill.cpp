@@ -6,6 +6,7 @@
 
 #include "pst/error.h"
 #include "pst/util/little_endian.h"
+#include "pst/util/temporary_file.h"
 
 namespace pst::messaging {
 namespace {
@@ -38,7 +39,7 @@ PropertyMap unpack(const std::vector<std::uint8_t>& bytes) {
 }
 
 [[noreturn]] void fail(const char* what) {
-    throw Error(Status::Io, std::string("The temporary file of the new store's tables could not be ") +
+    throw Error(Status::WriteFailed, std::string("The temporary file of the new store's tables could not be ") +
                                 what + ": " + std::strerror(errno));
 }
 
@@ -48,9 +49,7 @@ void seek(std::FILE* file, std::uint64_t offset) {
 
 }  // namespace
 
-RowSpill::RowSpill() : file_(std::tmpfile()) {
-    if (!file_) fail("created");
-}
+RowSpill::RowSpill() : file_(util::createTemporaryFile("the new store's tables")) {}
 
 RowSpill::Ref RowSpill::append(const PropertyMap& row) { return appendBytes(pack(row)); }
 

@@ -164,9 +164,19 @@ ndb::NodeRefs StoreWriter::writeMessage(const MessageContent& message) {
 
 Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
     FolderRecord& target = record(folder);
-    const auto refs = writeMessage(message);
-    const Nid nid = file_.allocateNid(NidType::NormalMessage);
-    file_.putNode(nid, refs, folder);
+    // A message that fails half-way (a block of its source fails its CRC, the disk is full)
+    // takes back the blocks it wrote: the new file keeps nothing of it.
+    const auto mark = file_.startUndoable();
+    Nid nid = 0;
+    try {
+        const auto refs = writeMessage(message);
+        nid = file_.allocateNid(NidType::NormalMessage);
+        file_.putNode(nid, refs, folder);
+    } catch (...) {
+        file_.undo(mark);
+        throw;
+    }
+    file_.endUndoable();
     const auto row = contentsRowOf(message.properties);
     target.messages.add({nid, ItemSummary(row).isRead(), rows_.append(row)});
     ++messageTotal_;

@@ -48,6 +48,14 @@ void AMapRange::markUsed(std::uint64_t ib, std::uint64_t size) {
     }
 }
 
+void AMapRange::markFree(std::uint64_t ib, std::uint64_t size) {
+    const std::uint64_t first = (ib - start()) / kBlockAlignment;
+    const std::uint64_t count = size / kBlockAlignment;
+    for (std::uint64_t unit = first; unit < first + count && unit < bits_.size() * 8; ++unit) {
+        bits_[unit / 8] = static_cast<std::uint8_t>(bits_[unit / 8] & ~(0x80 >> (unit % 8)));
+    }
+}
+
 RangeSummary AMapRange::summary() const {
     std::size_t free = 0;
     std::size_t run = 0;

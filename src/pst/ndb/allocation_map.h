@@ -42,6 +42,7 @@ public:
     std::uint64_t range() const { return range_; }
     std::uint64_t start() const { return amapRangeStart(range_); }
     void markUsed(std::uint64_t ib, std::uint64_t size);  // ib and size multiples of 64, inside
+    void markFree(std::uint64_t ib, std::uint64_t size);  // the same, handing space back
     RangeSummary summary() const;
     // The sealed AMap page (kPageSize bytes).
     std::vector<std::uint8_t> page(const WriteFormat& format) const;

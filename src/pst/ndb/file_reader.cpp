@@ -13,7 +13,9 @@
 namespace pst::ndb {
 
 FileReader::FileReader(const std::filesystem::path& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; the type is
+    // checked right after, and reads of a regular file never block whatever the flag says.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) {
         const int code = errno;
         throw Error(code == ENOENT ? Status::NotFound : Status::Io,

@@ -55,6 +55,12 @@ std::uint64_t FileSpace::allocate(std::uint64_t size, std::uint64_t alignment,
     return at;
 }
 
+void FileSpace::rollBack(const Mark& mark) {
+    if (mark.range != current_.range() || mark.cursor > cursor_) return;
+    current_.markFree(mark.cursor, cursor_ - mark.cursor);
+    cursor_ = mark.cursor;
+}
+
 void FileSpace::enterRange(std::uint64_t range) {
     fillTo(amapRangeStart(range));
     current_ = AMapRange(range);

@@ -26,6 +26,16 @@ public:
 
     std::uint64_t end() const { return cursor_; }  // the first byte not yet handed out
 
+    // A point to hand space back to: everything allocated after it is freed again, when the file
+    // is still in the range it was in (a range already left keeps its map: that space stays
+    // allocated, named by nothing).
+    struct Mark {
+        std::uint64_t cursor = 0;
+        std::uint64_t range = 0;
+    };
+    Mark mark() const { return {cursor_, current_.range()}; }
+    void rollBack(const Mark& mark);
+
     // Throws pst::Error(TooLarge) when `headroom` more bytes would not fit below the limit.
     void requireRoom(std::uint64_t headroom) const;
 

@@ -107,11 +107,32 @@ Bid FileWriter::storeBlock(std::vector<std::uint8_t> stored, Bid bid, std::uint3
     writeBlockTrailer(stored, format_.unicode, BlockEntry{bid, ib, size, 0}, crc);
     file_.write(ib, stored);
     pendingBlocks_.push_back({bid, ib, size, kBlockRefCount});
-    // Leaf pages go out in batches, so that the alignment they need costs little.
-    if (pendingBlocks_.size() >= kLeafPagesPerBatch * btreePageCapacity(format_, format_.btBlockEntrySize())) {
+    // Leaf pages go out in batches, so that the alignment they need costs little; not while
+    // blocks may still be taken back, since the pages would take space after theirs.
+    if (!undoable_ && pendingBlocks_.size() >= kLeafPagesPerBatch * btreePageCapacity(format_, format_.btBlockEntrySize())) {
         writePendingBlockEntries();
     }
     return bid;
+}
+
+FileWriter::UndoMark FileWriter::startUndoable() {
+    requireOpen();
+    undoable_ = true;
+    return {pendingBlocks_.size(), space_.mark()};
+}
+
+void FileWriter::undo(const UndoMark& mark) {
+    undoable_ = false;
+    if (mark.pendingBlocks <= pendingBlocks_.size())
+        pendingBlocks_.erase(pendingBlocks_.begin() + static_cast<std::ptrdiff_t>(mark.pendingBlocks), pendingBlocks_.end());
+    space_.rollBack(mark.space);
+}
+
+void FileWriter::endUndoable() {
+    undoable_ = false;
+    if (pendingBlocks_.size() >= kLeafPagesPerBatch * btreePageCapacity(format_, format_.btBlockEntrySize())) {
+        writePendingBlockEntries();
+    }
 }
 
 PageSink FileWriter::pageSink() {

@@ -78,6 +78,17 @@ public:
     // At least the bytes copyNode(source) takes in a file of the source's format.
     static std::uint64_t copiedFootprint(const Node& source);
 
+    // Blocks written after startUndoable() can be taken back by undo() until endUndoable(): their
+    // BBT entries are dropped and their space handed back, so that a node whose copy failed
+    // half-way leaves nothing behind. Their entries stay in memory until then (24 bytes a block).
+    struct UndoMark {
+        std::size_t pendingBlocks = 0;
+        FileSpace::Mark space;
+    };
+    UndoMark startUndoable();
+    void undo(const UndoMark& mark);
+    void endUndoable();
+
     // The NBT: adds or replaces a node (parent 0 for none). Keeps allocateNid() from handing
     // out this NID again.
     void putNode(Nid nid, Bid dataBid, Bid subnodeBid, Nid parentNid);
@@ -111,15 +122,17 @@ private:
 
     WriteFormat format_;
     CryptMethod crypt_;
+    // Made before the file, so that a temporary file that cannot be made leaves no file behind.
+    NodeTable nodes_;
     OutputFile file_;
     FileSpace space_;
     std::vector<BlockEntry> pendingBlocks_;  // BBT entries not yet in a leaf page; BIDs only grow
     std::vector<BTreeChild> bbtLeafPages_;   // the BBT leaf pages written so far
-    NodeTable nodes_;
     Bid nextBid_ = 4;
     Bid nextPageBid_ = 1;
     std::array<Nid, 32> nextNidIndex_{};
     bool closed_ = false;
+    bool undoable_ = false;  // between startUndoable() and undo() or endUndoable()
 };
 
 }  // namespace pst::ndb

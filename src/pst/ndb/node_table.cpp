@@ -7,6 +7,7 @@
 
 #include "pst/error.h"
 #include "pst/util/little_endian.h"
+#include "pst/util/temporary_file.h"
 
 namespace pst::ndb {
 namespace {
@@ -15,7 +16,7 @@ constexpr std::size_t kRecordSize = 24;  // NID, data BID, subnode BID, parent N
 using Record = std::array<std::uint8_t, kRecordSize>;
 
 [[noreturn]] void fail(const char* what) {
-    throw Error(Status::Io, std::string("The temporary file of the new store's nodes could not be ") +
+    throw Error(Status::WriteFailed, std::string("The temporary file of the new store's nodes could not be ") +
                                 what + ": " + std::strerror(errno));
 }
 
@@ -36,9 +37,7 @@ NodeEntry unpack(const Record& record) {
 
 }  // namespace
 
-NodeTable::NodeTable() : file_(std::tmpfile()) {
-    if (!file_) fail("created");
-}
+NodeTable::NodeTable() : file_(util::createTemporaryFile("the new store's nodes")) {}
 
 void NodeTable::put(const NodeEntry& entry) {
     if ((lastSpilled_ && entry.nid <= *lastSpilled_) || changes_.count(entry.nid)) {

@@ -25,7 +25,7 @@ OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
             throw Error(Status::Exists, "A file already exists at " + path.string() +
                                             "; a new PST file is never written over it");
         }
-        fail("create");
+        throw Error(Status::Io, "Could not create the file " + path.string() + ": " + std::strerror(errno));
     }
     buffer_.reserve(kBufferSize);
     writer_ = std::thread([this] { writeChunks(); });
@@ -48,7 +48,7 @@ void OutputFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes
 
 void OutputFile::handOver() {
     std::unique_lock lock(mutex_);
-    if (!failure_.empty()) throw Error(Status::Io, failure_);
+    if (!failure_.empty()) throw Error(Status::WriteFailed, failure_);
     if (buffer_.empty()) return;
     changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
     const std::uint64_t next = bufferOffset_ + buffer_.size();
@@ -66,12 +66,12 @@ void OutputFile::handOver() {
 void OutputFile::drain() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return (queue_.empty() && !busy_) || !failure_.empty(); });
-    if (!failure_.empty()) throw Error(Status::Io, failure_);
+    if (!failure_.empty()) throw Error(Status::WriteFailed, failure_);
 }
 
 void OutputFile::throwIfFailed() {
     std::lock_guard lock(mutex_);
-    if (!failure_.empty()) throw Error(Status::Io, failure_);
+    if (!failure_.empty()) throw Error(Status::WriteFailed, failure_);
 }
 
 void OutputFile::writeChunks() {
@@ -146,8 +146,9 @@ void OutputFile::writeThrough(std::uint64_t offset, std::span<const std::uint8_t
     }
 }
 
+// Once a write has failed (a full disk above all) the store cannot be finished.
 void OutputFile::fail(const char* action) const {
-    throw Error(Status::Io, std::string("Could not ") + action + " the file " + path_.string() +
+    throw Error(Status::WriteFailed, std::string("Could not ") + action + " the file " + path_.string() +
                                 ": " + std::strerror(errno));
 }
 

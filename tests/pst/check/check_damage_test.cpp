@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "../ndb/damaged_copy.h"
+#include "support/damaged_copy.h"
 #include "pst/check/file_check.h"
+#include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"
+#include "pst/messaging/message_store.h"
+#include "pst/messaging/property_tags.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/header.h"
 #include "pst/ndb/node_database.h"
@@ -83,8 +86,7 @@ void clearAMapBit(DamagedCopy& copy, const Facts& facts, std::uint64_t ib) {
     copy.writeAt(kFirstAMap, page);
 }
 
-// Swaps the row numbers of the first two row index records of a table whose heap is one block,
-// so that each names the other's row.
+// Swaps the rows of the first two row index records of a contents table whose heap is one block.
 void swapRowIndexRecords(DamagedCopy& copy) {
     const auto db = NodeDatabase::open(copy.path());
     std::optional<Node> table;
@@ -94,37 +96,86 @@ void swapRowIndexRecords(DamagedCopy& copy) {
         if (!bidIsInternal(node.dataBid()) && pst::ltp::TableContext(node).rowCount() >= 2) table = node;
     });
     ASSERT_TRUE(table);
-    const pst::ltp::TableContext tc(*table);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> records;  // (row id, row), in key order
-    for (std::uint32_t row = 0; row < tc.rowCount(); ++row) records.emplace_back(tc.rowId(row), row);
-    std::sort(records.begin(), records.end());
-    std::vector<std::uint8_t> pattern(16), swapped(16);
-    for (std::size_t i = 0; i < 2; ++i) {
-        pst::util::putLe(pattern, 8 * i, records[i].first, 4);
-        pst::util::putLe(pattern, 8 * i + 4, records[i].second, 4);
-        pst::util::putLe(swapped, 8 * i, records[i].first, 4);
-        pst::util::putLe(swapped, 8 * i + 4, records[1 - i].second, 4);
-    }
-    copy.editBlock(table->dataBid(), [&](std::vector<std::uint8_t>& data) {
-        const auto at = std::search(data.begin(), data.end(), pattern.begin(), pattern.end());
-        ASSERT_NE(at, data.end());
-        std::copy(swapped.begin(), swapped.end(), at);
-    });
+    copy.swapRowIndexRecords(*table);
 }
 
-// Points the first subnode of the first node that has subnodes back at the SLBLOCK it sits in.
-void subnodeTreeOntoItself(DamagedCopy& copy) {
+// Points the first subnode of the first node that has subnodes at an SLBLOCK: the one it sits in
+// as its subnode tree (field 2, a cycle), or the next node's as its data (field 1, a block of the
+// wrong kind).
+void subnodeOntoAnSLBlock(DamagedCopy& copy, std::size_t field) {
     const auto db = NodeDatabase::open(copy.path());
-    Bid tree = 0;
+    std::vector<Bid> trees;
     db->forEachNode([&](Nid nid, Nid) {
-        if (tree == 0) tree = db->node(nid).subnodeBid();
+        if (const Bid bid = db->node(nid).subnodeBid(); bid != 0) trees.push_back(bid);
     });
-    ASSERT_NE(tree, 0u);
+    ASSERT_GE(trees.size(), 2u);
+    const Bid tree = trees[0];
+    const Bid named = field == 2 ? trees[0] : trees[1];
     const std::size_t width = db->unicode() ? 8 : 4;
     const std::size_t header = db->unicode() ? 8 : 4;
     copy.editBlock(tree, [&](std::vector<std::uint8_t>& data) {
         ASSERT_EQ(data[1], 0) << "an SLBLOCK";
-        pst::util::putLe(data, header + 2 * width, tree, width);
+        pst::util::putLe(data, header + field * width, named, width);
+    });
+}
+
+// Takes one node's entry out of its NBT leaf page.
+void removeNodeEntry(DamagedCopy& copy, const Facts& facts, Nid nid) {
+    editLeaf(copy, facts, PageType::NodeBTree, nid, [&](std::vector<std::uint8_t>& page, std::size_t size) {
+        const std::size_t counts = facts.unicode ? 488 : 496;
+        const std::size_t width = facts.unicode ? 8 : 4;
+        std::size_t i = 0;
+        auto key = [&](std::size_t k) { return width == 8 ? pst::util::le64(&page[k * size]) : pst::util::le32(&page[k * size]); };
+        while (i < page[counts] && key(i) != nid) ++i;
+        ASSERT_LT(i, page[counts]) << "node " << nid << " is not in its NBT leaf";
+        const auto at = page.begin() + static_cast<std::ptrdiff_t>(i * size);
+        std::copy(at + static_cast<std::ptrdiff_t>(size), page.begin() + static_cast<std::ptrdiff_t>(page[counts] * size), at);
+        page[counts] = static_cast<std::uint8_t>(page[counts] - 1);
+    });
+}
+
+// The first folder below the top folder: named by its parent's hierarchy table.
+Nid firstSubfolder(const DamagedCopy& copy) {
+    const auto store = pst::messaging::MessageStore::open(copy.path());
+    return store.ipmSubtree().subfolderIds().front();
+}
+
+// Finds `bytes` in the data blocks of a node and its subnodes and changes them there.
+void editNodeBytes(DamagedCopy& copy, Nid nid, const std::vector<std::uint8_t>& bytes,
+                   const std::function<void(std::vector<std::uint8_t>::iterator)>& edit) {
+    std::vector<Bid> blocks;
+    {
+        const auto db = NodeDatabase::open(copy.path());
+        const Node node = db->node(nid);
+        blocks = node.dataBlockIds();
+        for (const Node& sub : node.subnodes()) blocks.insert(blocks.end(), sub.dataBlockIds().begin(), sub.dataBlockIds().end());
+    }
+    bool found = false;
+    for (const Bid bid : blocks) {
+        if (found) break;
+        copy.editBlock(bid, [&](std::vector<std::uint8_t>& data) {
+            const auto at = std::search(data.begin(), data.end(), bytes.begin(), bytes.end());
+            if (at == data.end()) return;
+            edit(at);
+            found = true;
+        });
+    }
+    ASSERT_TRUE(found) << "the bytes are in no block of node " << nid;
+}
+
+// The first record of the name-to-id map made to name a GUID far past its GUID stream. The
+// stream's first records are looked for together: the map's hash buckets repeat single records.
+void nameMapGuidPastItsStream(DamagedCopy& copy) {
+    std::vector<std::uint8_t> records;
+    {
+        const auto db = NodeDatabase::open(copy.path());
+        const auto entries = pst::ltp::PropertyContext(db->node(kNidNameToIdMap)).get(pst::messaging::tag::kNameidStreamEntry);
+        ASSERT_TRUE(entries && entries->bytes.size() >= 32);
+        records.assign(entries->bytes.begin(), entries->bytes.begin() + 32);
+    }
+    editNodeBytes(copy, kNidNameToIdMap, records, [](auto at) {
+        at[4] = static_cast<std::uint8_t>(0xFE | (at[4] & 1));
+        at[5] = 0xFF;
     });
 }
 
@@ -163,8 +214,11 @@ const DamageCase kCases[] = {
      },
      "is reached a second time (a cycle or a shared page)"},
     {"SubnodeTreeCycle", "pstsdk-sample1.pst",
-     [](DamagedCopy& c, const Facts&) { subnodeTreeOntoItself(c); },
+     [](DamagedCopy& c, const Facts&) { subnodeOntoAnSLBlock(c, 2); },
      "is reached again from inside its own subnode tree (a cycle)"},
+    {"SubnodeDataIsAnSLBlock", "pstsdk-sample1.pst",
+     [](DamagedCopy& c, const Facts&) { subnodeOntoAnSLBlock(c, 1); },
+     "is not a data tree block"},
     {"AMapBitOfAUsedBlockCleared", "pstsdk-sample1.pst",
      [](DamagedCopy& c, const Facts& f) { clearAMapBit(c, f, f.storeBlock.offset); },
      "is not marked allocated in the AMap at 0x4400"},
@@ -200,6 +254,31 @@ const DamageCase kCases[] = {
     {"RowIndexNamesAnotherRow", "aspose-PersonalStorageFile.pst",
      [](DamagedCopy& c, const Facts&) { swapRowIndexRecords(c); },
      "the row index entry for row id"},
+    {"NodeBTreeEmptied", "pstsdk-sample1.pst",
+     [](DamagedCopy& c, const Facts& f) {
+         auto root = c.readAt(f.header.nbtRoot.ib, kBTreePageSize);
+         root[488] = 0;
+         writePageTrailer(root, true, PageType::NodeBTree, f.header.nbtRoot);
+         c.writeAt(f.header.nbtRoot.ib, root);
+     },
+     "node 0x21: every store has it, but it is not in the node B-tree"},
+    {"FolderTheHierarchyNamesIsMissing", "aspose-source.pst",
+     [](DamagedCopy& c, const Facts& f) { removeNodeEntry(c, f, firstSubfolder(c)); },
+     "its row names node"},
+    {"PropertyOfUnknownType", "pstsdk-sample1.pst",
+     [](DamagedCopy& c, const Facts& f) {
+         // PidTagDisplayName (0x3001) of the message store, as a Unicode string.
+         c.editBlock(f.storeBlock.bid, [](std::vector<std::uint8_t>& d) {
+             const std::vector<std::uint8_t> record{0x01, 0x30, 0x1F, 0x00};
+             const auto at = std::search(d.begin(), d.end(), record.begin(), record.end());
+             ASSERT_NE(at, d.end());
+             at[2] = 0xAA;
+         });
+     },
+     "node 0x21: property 0x3001 has the unknown type 0xAA"},
+    {"NameMapGuidPastItsStream", "aspose-source.pst",
+     [](DamagedCopy& c, const Facts&) { nameMapGuidPastItsStream(c); },
+     "node 0x61: the name-to-id map names GUID"},
     {"Truncated", "pstsdk-sample1.pst",
      [](DamagedCopy& c, const Facts&) { c.truncate(0x30000); },
      "header: the file is 196608 bytes long but its header says 271360 (the file is cut short)"},

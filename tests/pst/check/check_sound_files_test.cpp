@@ -7,11 +7,13 @@
 #include "../ndb/sample_files.h"
 #include "../ndb/scratch_dir.h"
 #include "../ndb/writer_test_support.h"
+#include "support/damaged_copy.h"
 #include "pst/check/file_check.h"
 #include "pst/error.h"
 #include "pst/ltp/pc_builder.h"
 #include "pst/ltp/tc_builder.h"
 #include "pst/ndb/file_writer.h"
+#include "pst/ndb/write_format.h"
 
 namespace {
 
@@ -64,6 +66,21 @@ TEST(CheckSamples, UnreachableBlockIsAWarning) {
     EXPECT_EQ(warningsContaining(report, "no node uses it"), 1u) << linesOf(report);
 }
 
+// Some writers leave the density list unsealed: its CRC and signature 0. It only guides where new
+// data goes, so the file is still sound, with a warning. (A list without entries has the CRC 0.)
+TEST(CheckSamples, UnsealedDensityListIsAWarning) {
+    pst::testing::DamagedCopy copy("aspose-source.pst");  // a Unicode file whose list has entries
+    constexpr std::size_t kTrailer = 496;
+    auto page = copy.readAt(kDensityListOffset, kPageSize);
+    ASSERT_EQ(page[kTrailer], kPageDensityList);
+    std::fill_n(page.begin() + kTrailer + 2, 2, 0);  // wSig
+    std::fill_n(page.begin() + kTrailer + 4, 4, 0);  // dwCRC
+    copy.writeAt(kDensityListOffset, page);
+    const CheckReport report = checkFile(copy.path());
+    EXPECT_TRUE(report.sound()) << linesOf(report);
+    EXPECT_EQ(warningsContaining(report, "density list at offset 0x4200: fails its CRC"), 1u) << linesOf(report);
+}
+
 TEST(CheckSamples, MissingFileIsAnError) {
     EXPECT_THROW(checkFile("/nonexistent/quoravel-check.pst"), pst::Error);
 }
@@ -96,12 +113,18 @@ NodeContent messageNode(bool unicode, std::uint32_t i) {
     return node;
 }
 
+// The name-to-id map every store has (here without entries).
+void putNameToIdMap(FileWriter& writer) {
+    writer.putNode(kNidNameToIdMap, writer.writeNode(PropertyContextBuilder(writer.format().unicode).build()), 0);
+}
+
 // A store with every kind of node the writer makes: PCs and TCs (rows in the heap and in a
 // subnode), data over an XBLOCK, subnodes under an SIBLOCK, a block no node uses, and enough
 // nodes and blocks that both B-trees need branch pages.
 void writeStore(const std::filesystem::path& path, const Variant& variant) {
     FileWriter writer(path, {variant.unicode, variant.crypt, 0});
     quoravel_test::putStoreNode(writer);
+    putNameToIdMap(writer);
     PropertyContextBuilder root(variant.unicode);
     root.setUnicode(0x3001, "Root");
     writer.putNode(kNidRootFolder, writer.writeNode(root.build()), kNidRootFolder);
@@ -150,6 +173,8 @@ TEST(CheckWrittenStore, LargeFileWithXXBlockAndFMapIsSound) {
     {
         FileWriter writer(path, {true, CryptMethod::Cyclic, 0});
         quoravel_test::putStoreNode(writer);
+        putNameToIdMap(writer);
+        writer.putNode(kNidRootFolder, writer.writeNode(PropertyContextBuilder(true).build()), kNidRootFolder);
         writer.putNode(makeNid(NidType::Ltp, 0x7000), writer.writeNodeData(patterned(33u << 20, 7)), 0, 0x122);
         writer.close();
     }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../ndb/damaged_copy.h"
+#include "support/damaged_copy.h"
 #include "pst/error.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"

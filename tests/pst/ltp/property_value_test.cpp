@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "pst/error.h"
 
 namespace pst::ltp {
@@ -38,12 +40,25 @@ TEST(PropertyValue, IsBuiltAsStored) {
     EXPECT_EQ(binaryValue(Bytes{9, 8}).type, kPtBinary);
 }
 
-TEST(PropertyValue, RefusesTheWrongTypeOrTooFewBytes) {
-    EXPECT_THROW((PropertyValue{kPtBinary, {1, 2}}).asString(), Error);
-    EXPECT_THROW((PropertyValue{kPtUnicode, {}}).asInt32(), Error);
-    EXPECT_THROW((PropertyValue{kPtInt32, {1, 2}}).asInt32(), Error);
-    EXPECT_THROW((PropertyValue{kPtSysTime, {1, 2, 3}}).asInt64(), Error);
-    EXPECT_THROW((PropertyValue{kPtInt32, {1, 2, 3, 4}}).elements(), Error);
+// A stored value of the wrong type, or of an unknown one, is damage like too few bytes.
+TEST(PropertyValue, RefusesTheWrongTypeOrTooFewBytesAsDamage) {
+    const std::vector<std::function<void()>> reads = {
+        [] { (void)(PropertyValue{kPtBinary, {1, 2}}).asString(); },
+        [] { (void)(PropertyValue{0x00AA, {'a', 0}}).asString(); },
+        [] { (void)(PropertyValue{kPtUnicode, {}}).asInt32(); },
+        [] { (void)(PropertyValue{kPtInt32, {1, 2}}).asInt32(); },
+        [] { (void)(PropertyValue{kPtSysTime, {1, 2, 3}}).asInt64(); },
+        [] { (void)(PropertyValue{kPtInt32, {1, 2, 3, 4}}).elements(); },
+    };
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        try {
+            reads[i]();
+            ADD_FAILURE() << "read " << i << " accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.status(), Status::Corrupt) << i << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("The file is damaged: ", 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(PropertyValue, SplitsMultiValuedTypes) {

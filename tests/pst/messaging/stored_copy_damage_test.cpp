@@ -1,16 +1,23 @@
 // Messages taken as they are stored from damaged sources: every internal block of a sample made
 // to point at itself or to name itself as data. Each message copies or fails alone with an
-// error; none hangs or crashes the copy, and the new store still closes and reads back.
+// error; none hangs or crashes the copy, and the new store still closes and reads back. A
+// message whose structures do not read back is never carried into the copy, and one that fails
+// half-way leaves none of its blocks behind.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
-#include "../ndb/damaged_copy.h"
+#include "support/damaged_copy.h"
+#include "../ndb/sample_files.h"
+#include "pst/check/file_check.h"
 #include "pst/error.h"
+#include "pst/ltp/table_context.h"
 #include "pst/messaging/item_copy.h"
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/store_writer.h"
+#include "pst/messaging/stored_message_check.h"
 #include "pst/ndb/internal_blocks.h"
 #include "pst/ndb/node_database.h"
 #include "pst/util/little_endian.h"
@@ -36,6 +43,15 @@ std::vector<std::function<void(std::vector<std::uint8_t>&)>> editsOf(Bid bid, co
     return {entries(1), entries(2)};
 }
 
+bool structuresRead(const pst::ndb::Node& message) {
+    try {
+        pst::messaging::checkStoredMessage(message);
+        return true;
+    } catch (const pst::Error&) {
+        return false;
+    }
+}
+
 // Copies every message of every folder it can read; returns how many copied, or -1 when the
 // damage keeps the store itself from opening (which the reader's own tests cover).
 int copyAll(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -59,8 +75,10 @@ int copyAll(const std::filesystem::path& source, const std::filesystem::path& ta
             for (const auto sub : folder.subfolderIds()) folders.push_back(sub);
             for (const auto id : folder.messageIds()) {
                 try {
-                    const auto content = pst::messaging::readMessageForCopy(store.message(id), *names, writer);
-                    EXPECT_TRUE(content.stored);
+                    const auto message = store.message(id);
+                    const auto content = pst::messaging::readMessageForCopy(message, *names, writer);
+                    // Taken as stored unless its structures do not read back.
+                    EXPECT_EQ(content.stored.has_value(), structuresRead(message.node()));
                     writer.addMessage(pst::messaging::StoreWriter::kTopFolder, content);
                     ++copied;
                 } catch (const pst::Error&) {
@@ -103,5 +121,84 @@ TEST(StoredCopyDamage, EveryMessageCopiesOrFailsAlone) {
     }
     EXPECT_GT(variants, 10);
 }
+
+// The first subnode of a message that `wanted` picks.
+pst::ndb::Node firstSubnode(const std::shared_ptr<pst::ndb::NodeDatabase>& db,
+                            const std::function<bool(const pst::ndb::Node&)>& wanted) {
+    std::optional<pst::ndb::Node> found;
+    db->forEachNode([&](pst::ndb::Nid nid, pst::ndb::Nid) {
+        if (found || pst::ndb::nidType(nid) != pst::ndb::NidType::NormalMessage) return;
+        for (const auto& sub : db->node(nid).subnodes())
+            if (!found && wanted(sub)) found = sub;
+    });
+    if (!found) throw std::runtime_error("test fixture: no such subnode");
+    return *found;
+}
+
+bool ofType(const pst::ndb::Node& node, pst::ndb::NidType type) { return pst::ndb::nidType(node.nid()) == type; }
+
+using pst::testing::DamagedCopy;
+using Damage = std::function<void(DamagedCopy&, const pst::ndb::NodeDatabase&, const pst::ndb::Node&)>;
+
+// The first bytes of the subnode's first block overwritten, its CRC made right again.
+void overwriteHeap(DamagedCopy& copy, const pst::ndb::NodeDatabase&, const pst::ndb::Node& sub) {
+    copy.editBlock(sub.dataBlockIds().front(), [](std::vector<std::uint8_t>& d) { std::fill_n(d.begin(), 4, 0xFF); });
+}
+
+// A byte of the last block of the attachment's largest value flipped: that block fails its CRC,
+// after the message's own blocks were copied.
+void breakValueCrc(DamagedCopy& copy, const pst::ndb::NodeDatabase& db, const pst::ndb::Node& sub) {
+    std::optional<pst::ndb::Node> value;
+    for (const auto& v : sub.subnodes())
+        if (!value || v.size() > value->size()) value = v;
+    ASSERT_TRUE(value);
+    const auto entry = *db.findBlock(value->dataBlockIds().back());
+    copy.writeAt(entry.offset, {static_cast<std::uint8_t>(copy.readAt(entry.offset, 1)[0] ^ 0x40)});
+}
+
+// Each of the first two records of the table's row index names the other's row.
+void swapRowIndex(DamagedCopy& copy, const pst::ndb::NodeDatabase&, const pst::ndb::Node& sub) {
+    copy.swapRowIndexRecords(sub);
+}
+
+struct MessageDamage {
+    const char* name;
+    std::function<bool(const pst::ndb::Node&)> subnode;
+    Damage damage;
+    int copied;  // of the 16 messages: the damaged one fails, or is rebuilt whole
+};
+
+const MessageDamage kMessageDamage[] = {
+    {"RecipientTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::RecipientTable); }, overwriteHeap, 15},
+    {"AttachmentTableHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::AttachmentTable); }, overwriteHeap, 15},
+    {"AttachmentHeap", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment); }, overwriteHeap, 15},
+    {"AttachmentTableRowIndex",
+     [](const auto& n) { return ofType(n, pst::ndb::NidType::AttachmentTable) && pst::ltp::TableContext(n).rowCount() >= 2; },
+     swapRowIndex, 16},
+    {"AttachmentDataFailsItsCrc", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment) && n.subnodeBid() != 0; },
+     breakValueCrc, 15},
+};
+
+class DamagedMessage : public testing::TestWithParam<MessageDamage> {};
+
+// The damaged message fails alone, or is rebuilt; the new store is sound and holds no block of a
+// message that failed.
+TEST_P(DamagedMessage, IsNeitherCopiedNorLeftBehind) {
+    DamagedCopy copy("aspose-source.pst");
+    {
+        const auto db = pst::ndb::NodeDatabase::open(copy.path());
+        GetParam().damage(copy, *db, firstSubnode(db, GetParam().subnode));
+    }
+    const auto target = copy.path().parent_path() / "copy.pst";
+    EXPECT_EQ(copyAll(copy.path(), target), GetParam().copied);
+    const auto report = pst::check::checkFile(target);
+    std::string lines;
+    for (const auto& problem : report.problems) lines += problem.text + "\n";
+    EXPECT_TRUE(report.sound()) << lines;
+    EXPECT_EQ(report.warnings, 0u) << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedMessage, testing::ValuesIn(kMessageDamage),
+                         [](const testing::TestParamInfo<MessageDamage>& test) { return std::string(test.param.name); });
 
 }  // namespace

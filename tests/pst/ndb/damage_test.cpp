@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "damaged_copy.h"
+#include "support/damaged_copy.h"
+#include "sample_files.h"
 #include "pst/error.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ndb/internal_blocks.h"

@@ -6,7 +6,8 @@
 #include <numeric>
 #include <string_view>
 
-#include "damaged_copy.h"
+#include "support/damaged_copy.h"
+#include "sample_files.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/node_database.h"

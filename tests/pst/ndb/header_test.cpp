@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "damaged_copy.h"
+#include "support/damaged_copy.h"
 #include "pst/error.h"
 #include "pst/ndb/node_database.h"
 #include "sample_files.h"

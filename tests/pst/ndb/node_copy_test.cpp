@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "pst/error.h"
 #include "pst/ndb/file_writer.h"
 #include "pst/ndb/node_database.h"
 #include "scratch_dir.h"
+#include "support/file_size_limit.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -116,23 +115,16 @@ TEST(NodeCopy, ASubnodeTreeNamedTwiceIsRefusedAsDamage) {
 TEST(OutputFaults, AWriteTheSystemRefusesFailsTheStoreAndLeavesNoFile) {
     ScratchDir dir;
     const auto path = dir.file("limited.pst");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 2 << 20;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     std::string failure;
     try {
+        const test_support::FileSizeLimit limit(2 << 20);
         FileWriter writer(path, {true, CryptMethod::Permute, 0});
         for (std::uint32_t i = 0; i < 1000; ++i) writer.writeBlock(patterned(8000, i));
         writer.close();
     } catch (const pst::Error& e) {
-        EXPECT_EQ(e.status(), pst::Status::Io);
+        EXPECT_EQ(e.status(), pst::Status::WriteFailed);
         failure = e.what();
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
     EXPECT_NE(failure.find("File too large"), std::string::npos) << failure;
     EXPECT_FALSE(std::filesystem::exists(path));
 }

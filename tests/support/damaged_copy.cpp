@@ -1,16 +1,18 @@
-#include "damaged_copy.h"
+#include "support/damaged_copy.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
 
+#include "pst/ltp/table_context.h"
 #include "pst/ndb/block.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/node_database.h"
 #include "pst/util/little_endian.h"
-#include "sample_files.h"
+#include "support/samples.h"
 
 namespace pst::testing {
 
@@ -20,7 +22,7 @@ DamagedCopy::DamagedCopy(const std::string& sample) {
            ("quoravel-ndb-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir_);
     path_ = dir_ / sample;
-    std::filesystem::copy_file(samplePath(sample), path_);
+    std::filesystem::copy_file(test_support::SamplePath(sample), path_);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
 }
@@ -68,6 +70,26 @@ void DamagedCopy::editBlock(ndb::Bid bid, const std::function<void(std::vector<s
     std::copy(data.begin(), data.end(), stored.begin());
     ndb::writeBlockTrailer(stored, db->unicode(), entry);
     writeAt(entry.offset, stored);
+}
+
+void DamagedCopy::swapRowIndexRecords(const ndb::Node& table) {
+    const ltp::TableContext tc(table);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> records;  // (row id, row), in key order
+    for (std::uint32_t row = 0; row < tc.rowCount(); ++row) records.emplace_back(tc.rowId(row), row);
+    std::sort(records.begin(), records.end());
+    if (records.size() < 2) throw std::runtime_error("test fixture: a table of fewer than two rows");
+    std::vector<std::uint8_t> pattern(16), swapped(16);
+    for (std::size_t i = 0; i < 2; ++i) {
+        util::putLe(pattern, 8 * i, records[i].first, 4);
+        util::putLe(pattern, 8 * i + 4, records[i].second, 4);
+        util::putLe(swapped, 8 * i, records[i].first, 4);
+        util::putLe(swapped, 8 * i + 4, records[1 - i].second, 4);
+    }
+    editBlock(table.dataBid(), [&](std::vector<std::uint8_t>& data) {
+        const auto at = std::search(data.begin(), data.end(), pattern.begin(), pattern.end());
+        if (at == data.end()) throw std::runtime_error("test fixture: the row index is not in the table's block");
+        std::copy(swapped.begin(), swapped.end(), at);
+    });
 }
 
 void DamagedCopy::reencode(std::uint8_t cryptMethod) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pst/ndb/node_database.h"
 #include "pst/ndb/types.h"
-#include "sample_files.h"
 
 namespace pst::testing {
 
@@ -32,6 +32,10 @@ public:
 
     // Changes the decoded data of one block (its size stays), then re-encodes it and writes a
     void editBlock(ndb::Bid bid, const std::function<void(std::vector<std::uint8_t>&)>& edit);
+
+    // Swaps the rows of the first two records (by key) of a table's row index, whose heap is its
+    // first block, so that each names the other's row (Unicode files: four-byte rows).
+    void swapRowIndexRecords(const ndb::Node& table);
 
     // Re-encodes every data block with another block encoding and records it in the header.
     void reencode(std::uint8_t cryptMethod);
