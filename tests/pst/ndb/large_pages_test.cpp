@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "damaged_copy.h"
+#include "support/damaged_copy.h"
 #include "pst/error.h"
 #include "pst/messaging/folder.h"
 #include "pst/messaging/message_store.h"
