@@ -5,6 +5,7 @@
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/store_tables.h"
 #include "pst/messaging/stored_message_check.h"
+#include "pst/util/little_endian.h"
 
 namespace pst::messaging {
 namespace {
@@ -37,7 +38,13 @@ public:
             const auto mapped = map(id);
             if (!mapped) continue;
             auto value = pc.get(id);
-            if (value && value->type != ltp::kPtObject) out[*mapped] = std::move(*value);
+            if (!value) continue;
+            // A type no property has is damage: copied as it is, it would make the copy damaged.
+            if (!ltp::isKnownType(value->type)) {
+                throw Error(Status::Corrupt, "The file is damaged: property " + util::hex(id) + " has the unknown type " +
+                                                 util::hex(value->type));
+            }
+            if (value->type != ltp::kPtObject) out[*mapped] = std::move(*value);
         }
         return out;
     }
