@@ -107,6 +107,15 @@ TEST(OfflineStoreCli, SendersOfTheSample) {
         EXPECT_NE(result.out.find(address), std::string::npos) << result.out;
 }
 
+// The check reads 512-byte pages only: of a 4 KiB-page OST it says so, and never calls it damaged.
+TEST(OfflineStoreCli, CheckOfTheSampleSaysItCannotReadItNotThatItIsDamaged) {
+    const auto result = RunCli({"check", SamplePath(kOst)});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("4 KiB pages"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("damaged"), std::string::npos) << result.err;
+}
+
 // Into both formats: our check, pffinfo and libpff's reading of the PST made against
 // pst-extractor's reading of the OST.
 TEST(OfflineStoreCli, ConvertMakesPstsOfTheSamplesMail) {

@@ -63,6 +63,11 @@ CheckReport checkFile(const std::filesystem::path& path, const CheckOptions& opt
     Problems problems(options.keepProblems);
     const auto header = checkHeader(file, problems);
     if (!header) return reportOf(nullptr, problems);
+    // Its pages, blocks and maps are laid out otherwise; read as a PST it would look damaged.
+    if (header->largePages) {
+        throw Error(Status::Unsupported, "The check does not read offline stores with 4 KiB pages yet; info, senders, "
+                                         "split and convert do.");
+    }
 
     FileLayout layout{file, *header, problems, {}, {}, {}, {}, {}, 0};
     checkBTrees(layout);

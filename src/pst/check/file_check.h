@@ -34,8 +34,8 @@ struct CheckReport {
     std::size_t total() const { return errors + warnings; }
 };
 
-// Throws pst::Error(Io) only when the file cannot be opened at all; everything wrong inside it
-// is a problem of the report.
+// Throws pst::Error(Io) only when the file cannot be opened at all, and Unsupported for an
+// offline store with 4 KiB pages; everything wrong inside a file is a problem of the report.
 CheckReport checkFile(const std::filesystem::path& path, const CheckOptions& options = {});
 
 }  // namespace pst::check
