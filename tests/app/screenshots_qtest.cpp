@@ -45,12 +45,9 @@ class Screenshots : public QObject {
 
 private slots:
     void initTestCase() {
-        folder = qEnvironmentVariable("QUORAVEL_SCREENSHOT_DIR");
+        folder = test_support::StartScreenshots(services);
         if (folder.isEmpty()) QSKIP("set QUORAVEL_SCREENSHOT_DIR to take the screenshots");
-        QDir().mkpath(folder);
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        ApplyQuoravelStyle(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        theApp().SetServices(&services);
     }
 
     void mainAndInformationPages() {

@@ -33,12 +33,9 @@ class RunScreenshots : public QObject {
 
 private slots:
     void initTestCase() {
-        folder = qEnvironmentVariable("QUORAVEL_SCREENSHOT_DIR");
+        folder = StartScreenshots(services);
         if (folder.isEmpty()) QSKIP("set QUORAVEL_SCREENSHOT_DIR to take the screenshots");
-        QDir().mkpath(folder);
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        ApplyQuoravelStyle(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        theApp().SetServices(&services);
         LoadSource("aspose-source.pst");
         SplitJob& job = theApp().m_job;
         job.m_nStoreKind = store::kStoreUnicode;

@@ -28,11 +28,8 @@ class SelectionScreenshots : public QObject {
 
 private slots:
     void initTestCase() {
-        folder = qEnvironmentVariable("QUORAVEL_SCREENSHOT_DIR");
+        folder = StartScreenshots(services);
         if (folder.isEmpty()) QSKIP("set QUORAVEL_SCREENSHOT_DIR to take the screenshots");
-        QDir().mkpath(folder);
-        ApplyQuoravelStyle(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        theApp().SetServices(&services);
         LoadSource("aspose-source.pst");
     }
 

@@ -4,13 +4,29 @@
 // window is active and that control has the keyboard focus. False when the window never showed
 // or the file could not be written.
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
 #include <QtTest>
 
+#include "app/quoravel_app.h"
+#include "app/style.h"
+#include "support/scripted_services.h"
+
 namespace test_support {
+
+// The folder the screenshots go to (QUORAVEL_SCREENSHOT_DIR, made when missing), with the
+// wizard's style applied and its services scripted; empty when no folder is set.
+inline QString StartScreenshots(ScriptedServices& services) {
+    const QString folder = qEnvironmentVariable("QUORAVEL_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return folder;
+    QDir().mkpath(folder);
+    ApplyQuoravelStyle(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    theApp().SetServices(&services);
+    return folder;
+}
 
 inline bool SaveScreenshot(QWidget& window, const QString& folder, const char* name, QWidget* focus = nullptr) {
     window.show();

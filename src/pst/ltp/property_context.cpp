@@ -57,12 +57,7 @@ std::optional<PropType> PropertyContext::typeOf(PropId id) const {
 void PropertyContext::checkValues() const {
     for (const auto& e : entries_) {
         if (!isKnownType(e.type)) damaged(heap_.node().nid(), "hold property " + hex(e.id) + " of the unknown type " + hex(e.type));
-        if (storedInline(e.type)) continue;
-        if (hnidIsHid(e.value)) {
-            (void)get(e.id);  // inside the heap: cheap, and its size is checked too
-        } else if (!heap_.node().subnode(e.value)) {
-            damaged(heap_.node().nid(), "hold property " + hex(e.id) + " in subnode " + hex(e.value) + ", which is missing");
-        }
+        (void)sizeOf(e.id);  // a subnode's value is sized through its data tree, not read
     }
 }
 
