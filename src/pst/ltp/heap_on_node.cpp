@@ -40,8 +40,10 @@ HeapOnNode::HeapOnNode(const ndb::Node& node) : node_(node) {
 // its values, so that listing a folder of a million items does not hold its whole heap.
 const HeapOnNode::Block& HeapOnNode::block(std::size_t i) const {
     // A page whose check failed is not kept: the next use reads it again and fails again.
-    std::call_once(pages_->loaded[i], [&] { pages_->blocks[i] = loadBlock(i); });
-    return *pages_->blocks[i];
+    std::lock_guard lock(pages_->mutex);
+    auto& page = pages_->blocks[i];
+    if (!page) page = loadBlock(i);
+    return *page;
 }
 
 HeapOnNode::Block HeapOnNode::loadBlock(std::size_t i) const {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>  // std::once_flag
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -45,11 +45,13 @@ private:
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // shared with the block cache
         std::vector<std::uint16_t> starts;  // rgibAlloc: cAlloc + 1 offsets
     };
-    // The pages read so far, shared by copies of the heap; each is looked up once.
+    // The pages read so far, shared by copies of the heap; each is looked up once. A plain
+    // mutex, not std::call_once: glibc's once wakes possible waiters with a system call every
+    // time, and a copy opens a heap for every item.
     struct Pages {
-        explicit Pages(std::size_t count) : loaded(new std::once_flag[count]), blocks(count) {}
-        std::unique_ptr<std::once_flag[]> loaded;
-        std::vector<std::optional<Block>> blocks;
+        explicit Pages(std::size_t count) : blocks(count) {}
+        std::mutex mutex;
+        std::vector<std::optional<Block>> blocks;  // never resized, so references stay valid
     };
     const Block& block(std::size_t i) const;
     Block loadBlock(std::size_t i) const;
