@@ -326,8 +326,8 @@ void ExpectSameFolder(const std::string& sample, const pst::messaging::Folder& s
         const auto from = sourceStore.message(sourceIds[i]), to = written.message(copyIds[i]);
         ExpectSameMessage(from, sourceNames, to, copyNames);
         // Taken as stored, the message's blocks are the source's (both encoded alike).
-        const auto sameBlock = to.node().database()->readRawBlock(to.node().dataBlockIds()[0]).bytes ==
-                               from.node().database()->readRawBlock(from.node().dataBlockIds()[0]).bytes;
+        const auto sameBlock = to.node().database()->readRawBlock(to.node().dataBlockIds()[0])->bytes ==
+                               from.node().database()->readRawBlock(from.node().dataBlockIds()[0])->bytes;
         EXPECT_EQ(sameBlock, asStored);
     }
     const auto flags = written.message(copyIds[0]).integer(tag::kMessageFlags).value_or(0) ^

@@ -93,19 +93,21 @@ std::uint64_t FileWriter::closingRoom(std::size_t pendingBlocks, std::size_t nod
     return bytes + ranges * 4 * kPageSize;
 }
 
-Bid FileWriter::storeBlock(std::vector<std::uint8_t> stored, Bid bid) {
-    const std::uint32_t crc = crc32(stored);
-    return storeBlock(std::move(stored), bid, crc);
+Bid FileWriter::storeBlock(std::span<const std::uint8_t> stored, Bid bid) {
+    return storeBlock(stored, bid, crc32(stored));
 }
 
-Bid FileWriter::storeBlock(std::vector<std::uint8_t> stored, Bid bid, std::uint32_t crc) {
+Bid FileWriter::storeBlock(std::span<const std::uint8_t> stored, Bid bid, std::uint32_t crc) {
     const auto size = static_cast<std::uint16_t>(stored.size());
     const std::size_t footprint = blockFootprint(format_, size);
     const std::uint64_t ib =
         space_.allocate(footprint, kBlockAlignment, closingRoom(pendingBlocks_.size() + 1, nodes_.sizeBound()));
-    stored.resize(footprint);  // zero padding, then the trailer
-    writeBlockTrailer(stored, format_.unicode, BlockEntry{bid, ib, size, 0}, crc);
+    // The bytes go out as they are, then the zero padding and the trailer: no copy of the block.
+    std::array<std::uint8_t, kBlockAlignment + blockTrailerSize(true)> tail{};
+    const std::span<std::uint8_t> padded(tail.data(), footprint - size);
+    writeBlockTrailer(padded, format_.unicode, BlockEntry{bid, ib, size, 0}, crc);
     file_.write(ib, stored);
+    file_.write(ib + size, padded);
     pendingBlocks_.push_back({bid, ib, size, kBlockRefCount});
     // Leaf pages go out in batches, so that the alignment they need costs little; not while
     // blocks may still be taken back, since the pages would take space after theirs.
@@ -165,10 +167,10 @@ Bid FileWriter::writeBlock(std::span<const std::uint8_t> data) {
     const Bid bid = newBid(false);
     std::vector<std::uint8_t> stored(data.begin(), data.end());
     encodeBlock(stored, crypt_, bid);
-    return storeBlock(std::move(stored), bid);
+    return storeBlock(stored, bid);
 }
 
-Bid FileWriter::copyStoredBlock(StoredBlock stored, CryptMethod sourceCrypt, Bid sourceBid) {
+Bid FileWriter::copyStoredBlock(const StoredBlock& stored, CryptMethod sourceCrypt, Bid sourceBid) {
     requireOpen();
     if (stored.bytes.size() > format_.maxBlockData()) {
         throw Error(Status::InvalidArgument, "A stored block of " + std::to_string(stored.bytes.size()) +
@@ -177,11 +179,11 @@ Bid FileWriter::copyStoredBlock(StoredBlock stored, CryptMethod sourceCrypt, Bid
     const Bid bid = newBid(false);
     // The cyclic encoding is keyed by the BID, which changes; the others can be kept as they
     // are, and so can their CRC.
-    if (sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic)
-        return storeBlock(std::move(stored.bytes), bid, stored.crc);
-    decodeBlock(stored.bytes, sourceCrypt, sourceBid);
-    encodeBlock(stored.bytes, crypt_, bid);
-    return storeBlock(std::move(stored.bytes), bid);
+    if (sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic) return storeBlock(stored.bytes, bid, stored.crc);
+    std::vector<std::uint8_t> bytes = stored.bytes;
+    decodeBlock(bytes, sourceCrypt, sourceBid);
+    encodeBlock(bytes, crypt_, bid);
+    return storeBlock(bytes, bid);
 }
 
 Bid FileWriter::writeInternalBlock(const std::vector<std::uint8_t>& body) {
@@ -304,9 +306,9 @@ NodeRefs FileWriter::copyNode(const Node& source, std::unordered_set<Bid>& seen)
     std::vector<Bid> leaves;
     std::vector<std::uint64_t> sizes;
     for (const Bid bid : source.dataBlockIds()) {
-        auto stored = db.readRawBlock(bid);
-        sizes.push_back(stored.bytes.size());
-        leaves.push_back(copyStoredBlock(std::move(stored), crypt, bid));
+        const auto stored = db.readRawBlock(bid);
+        sizes.push_back(stored->bytes.size());
+        leaves.push_back(copyStoredBlock(*stored, crypt, bid));
     }
     NodeRefs refs;
     refs.dataBid = writeDataTreeOver(leaves, sizes);

@@ -56,7 +56,7 @@ public:
     Bid writeBlock(std::span<const std::uint8_t> data);
     // A data block as another file stores it (encoded with `sourceCrypt` under `sourceBid`),
     // kept as it is when both files encode alike and re-encoded otherwise.
-    Bid copyStoredBlock(StoredBlock stored, CryptMethod sourceCrypt, Bid sourceBid);
+    Bid copyStoredBlock(const StoredBlock& stored, CryptMethod sourceCrypt, Bid sourceBid);
 
     // Node data of any size, cut into full blocks under an XBLOCK or XXBLOCK when it needs more
     // than one. Returns the BID the node refers to.
@@ -106,8 +106,8 @@ public:
 private:
     Bid newBid(bool internal);
     // Lays out and writes a block whose encoded bytes are `stored` (whose CRC is `crc`).
-    Bid storeBlock(std::vector<std::uint8_t> stored, Bid bid, std::uint32_t crc);
-    Bid storeBlock(std::vector<std::uint8_t> stored, Bid bid);
+    Bid storeBlock(std::span<const std::uint8_t> stored, Bid bid, std::uint32_t crc);
+    Bid storeBlock(std::span<const std::uint8_t> stored, Bid bid);
     Bid writeInternalBlock(const std::vector<std::uint8_t>& body);
     void requireNodeFits(std::size_t blocks, std::uint64_t total) const;
     NodeRefs copyNode(const Node& source, std::unordered_set<Bid>& seen);

@@ -21,6 +21,8 @@ namespace {
 using util::hex;
 
 constexpr std::size_t kBlockCacheBytes = 8u << 20;
+// Enough for the stored bytes of the data blocks a message's heaps and tables take.
+constexpr std::size_t kStoredBlockCacheBytes = 4u << 20;
 constexpr std::size_t kPageCacheBytes = 8u << 20;  // counted as the pages' size on disk
 constexpr std::uint8_t kMaxTreeLevel = 8;       // far above what any store needs
 constexpr std::uint64_t kMaxInflateRatio = 1032;  // the most deflate can shrink data
@@ -111,6 +113,7 @@ NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& heade
       blockReads_(std::make_unique<ReadAhead>(*file_)),
       header_(header),
       blocks_(std::make_unique<BlockCache>(kBlockCacheBytes)),
+      storedBlocks_(std::make_unique<LruCache<StoredBlock>>(kStoredBlockCacheBytes)),
       pages_(std::make_unique<LruCache<BTreePage>>(kPageCacheBytes)) {}
 
 NodeDatabase::~NodeDatabase() = default;
@@ -316,7 +319,16 @@ std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry, std:
 NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
     if (auto cached = blocks_->find(bidKey(bid))) return cached;
     const BlockEntry entry = requireBlock(bid);
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(largePages() ? readLargeStored(entry) : readStored(entry));
+    std::shared_ptr<std::vector<std::uint8_t>> bytes;
+    if (largePages()) {
+        bytes = std::make_shared<std::vector<std::uint8_t>>(readLargeStored(entry));
+    } else {
+        auto stored = std::make_shared<StoredBlock>();
+        stored->bytes = readStored(entry, &stored->crc);
+        bytes = std::make_shared<std::vector<std::uint8_t>>(stored->bytes);
+        // Kept as stored too: a copy that takes the block over then neither reads nor checks it again.
+        if (!bidIsInternal(bid)) storedBlocks_->insert(bidKey(bid), std::move(stored), bytes->size());
+    }
     // A writer compresses first and encodes what it stores, so reading goes the other way.
     if (!bidIsInternal(bid)) decodeBlock(*bytes, static_cast<CryptMethod>(cryptMethod()), entry.bid);
     if (largePages() && entry.compressed()) *bytes = inflateBlock(*bytes, entry);
@@ -326,12 +338,13 @@ NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
 
 std::vector<std::uint8_t> NodeDatabase::readBlock(Bid bid) const { return *loadBlock(bid); }
 
-StoredBlock NodeDatabase::readRawBlock(Bid bid) const {
+NodeDatabase::SharedStored NodeDatabase::readRawBlock(Bid bid) const {
     if (largePages()) {
         throw Error(Status::Unsupported, "Blocks of a file with 4 KiB pages are not copied as stored");
     }
-    StoredBlock block;
-    block.bytes = readStored(requireBlock(bid), &block.crc);
+    if (auto cached = storedBlocks_->find(bidKey(bid))) return cached;
+    auto block = std::make_shared<StoredBlock>();
+    block->bytes = readStored(requireBlock(bid), &block->crc);
     return block;
 }
 

@@ -90,8 +90,10 @@ public:
     std::optional<BlockEntry> findBlock(Bid bid) const;  // the BBT entry of a block
     std::vector<std::uint8_t> readBlock(Bid bid) const;  // a block's data: decoded when a data block
     // As stored: still encoded, no trailer. Only for files with 512-byte pages, whose blocks a
-    // writer can take over (throws pst::Error(Unsupported) for the 4 KiB layout).
-    StoredBlock readRawBlock(Bid bid) const;
+    // writer can take over (throws pst::Error(Unsupported) for the 4 KiB layout). A data block
+    // read decoded a little earlier is not read again: its stored bytes are kept for a while, so
+    // that a copy reads and checks each block of a message once.
+    std::shared_ptr<const StoredBlock> readRawBlock(Bid bid) const;
     void forEachBlock(const std::function<void(const BlockEntry&)>& visit) const;  // walks the BBT
 
     // Cache figures, for measuring.
@@ -101,6 +103,7 @@ public:
 private:
     friend class Node;
     using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    using SharedStored = std::shared_ptr<const StoredBlock>;
 
     NodeDatabase(std::unique_ptr<FileReader> file, const Header& header);
 
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<ReadAhead> blockReads_;
     Header header_;
     std::unique_ptr<LruCache<std::vector<std::uint8_t>>> blocks_;
+    std::unique_ptr<LruCache<StoredBlock>> storedBlocks_;  // data blocks as stored, by BID
     std::unique_ptr<LruCache<BTreePage>> pages_;
     mutable std::mutex lastBlockLeafMutex_;
     mutable std::shared_ptr<const BTreePage> lastBlockLeaf_;  // the BBT leaf of the last block found

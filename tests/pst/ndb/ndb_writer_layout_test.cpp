@@ -219,7 +219,10 @@ TEST(NdbWriterLayout, CopiedStoredBlocksReadBackDecoded) {
     const auto source = NodeDatabase::open(std::filesystem::path(QUORAVEL_SAMPLES_DIR) / "pstsdk-sample1.pst");
     const Bid sourceBid = source->node(kNidMessageStore).dataBid();
     const auto decoded = source->readBlock(sourceBid);
-    const auto stored = source->readRawBlock(sourceBid);
+    const auto stored = source->readRawBlock(sourceBid);  // kept from the decoded read
+    const auto fresh = NodeDatabase::open(std::filesystem::path(QUORAVEL_SAMPLES_DIR) / "pstsdk-sample1.pst")->readRawBlock(sourceBid);
+    EXPECT_EQ(stored->bytes, fresh->bytes);
+    EXPECT_EQ(stored->crc, fresh->crc);
     for (const CryptMethod crypt : {CryptMethod::None, CryptMethod::Permute, CryptMethod::Cyclic}) {
         SCOPED_TRACE(static_cast<int>(crypt));
         ScratchDir dir;
@@ -227,7 +230,7 @@ TEST(NdbWriterLayout, CopiedStoredBlocksReadBackDecoded) {
         {
             FileWriter writer(path, {true, crypt, 0});
             writer.putNode(kNidMessageStore,
-                           writer.copyStoredBlock(stored, static_cast<CryptMethod>(source->cryptMethod()), sourceBid),
+                           writer.copyStoredBlock(*stored, static_cast<CryptMethod>(source->cryptMethod()), sourceBid),
                            0, 0);
             writer.close();
         }

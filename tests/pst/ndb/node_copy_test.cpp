@@ -74,8 +74,8 @@ TEST(NodeCopy, ANodeWithItsTreesReadsBackInEveryEncoding) {
             if (from == to) {
                 const auto db = copy.database();
                 for (std::size_t i = 0; i < copy.blockCount(); ++i)
-                    EXPECT_EQ(db->readRawBlock(copy.dataBlockIds()[i]).bytes,
-                              source->readRawBlock(original.dataBlockIds()[i]).bytes);
+                    EXPECT_EQ(db->readRawBlock(copy.dataBlockIds()[i])->bytes,
+                              source->readRawBlock(original.dataBlockIds()[i])->bytes);
             }
         }
     }
