@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev libjemalloc-dev
   libgtest-dev googletest
   pff-tools pst-utils python3-pypff
   nodejs
