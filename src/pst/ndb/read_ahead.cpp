@@ -6,10 +6,10 @@ namespace pst::ndb {
 
 namespace {
 constexpr std::uint64_t kChunkSize = 32 * 1024;
-// A read this close to where the previous one ended belongs to the same stretch of blocks: a
-// little past it (padding, pages between blocks) or back within it (writers put a node's data
-// tree and subnode tree after the blocks they list).
-constexpr std::uint64_t kForwardSlack = 64 * 1024;
+// A read this close to where the previous one ended belongs to the same stretch of blocks: past
+// it (padding, pages between blocks, the messages of other folders a folder's copy skips) or back
+// within it (writers put a node's data tree and subnode tree after the blocks they list).
+constexpr std::uint64_t kForwardSlack = 4 << 20;
 constexpr std::uint64_t kBackwardSlack = 512 * 1024;
 
 std::uint64_t chunkStart(std::uint64_t offset) { return offset - offset % kChunkSize; }

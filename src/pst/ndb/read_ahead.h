@@ -3,7 +3,7 @@
 // together) are served from a few 32 KB chunks of the file, aligned on 32 KB and read whole, so
 // that a store copied block for block costs a system call per chunk instead of one per block and
 // reads each chunk once while the reads move about inside it and its neighbours. Reads that jump
-// far go to the file as they are. Holds four chunks (128 KB). Thread-safe.
+// far go to the file as they are. Holds sixteen chunks (512 KB). Thread-safe.
 
 #include <array>
 #include <cstdint>
@@ -35,7 +35,7 @@ private:
 
     const FileReader& file_;
     std::mutex mutex_;
-    std::array<Chunk, 4> chunks_;
+    std::array<Chunk, 16> chunks_;
     std::uint64_t uses_ = 0;
     std::uint64_t nextExpected_ = UINT64_MAX;  // where the previous read ended
 };
