@@ -31,6 +31,30 @@ TEST(Crc, MatchesKnownValues) {
     EXPECT_EQ(crc32(ascii("word1"), crc32(ascii("Pass"))), crc32(ascii("Password1")));
 }
 
+// The CRC a bit at a time, as the format defines it: the reference for the fast paths, which
+// take different routes for short data, for whole 64- and 16-byte runs and for what is left.
+std::uint32_t crcBitByBit(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc;
+}
+
+TEST(Crc, EveryLengthAndStartAgreesWithTheBitwiseDefinition) {
+    std::vector<std::uint8_t> bytes(8192 + 77);
+    std::uint32_t seed = 12345;
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    for (std::size_t size = 0; size <= 300; ++size) {
+        for (const std::uint32_t initial : {0u, 0xFFFFFFFFu, 0x12345678u}) {
+            const auto part = std::span<const std::uint8_t>(bytes).subspan(size % 13, size);
+            ASSERT_EQ(crc32(part, initial), crcBitByBit(part, initial)) << size << " " << initial;
+        }
+    }
+    for (const std::size_t size : {4096u, 8176u, 8192u + 77u})
+        EXPECT_EQ(crc32(std::span(bytes).first(size)), crcBitByBit(std::span(bytes).first(size), 0)) << size;
+}
+
 TEST(Encoding, PermutationRoundTripsEveryByte) {
     auto bytes = allByteValues();
     encodeBlock(bytes, CryptMethod::Permute, 0x44);
