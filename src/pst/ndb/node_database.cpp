@@ -23,7 +23,9 @@ using util::hex;
 constexpr std::size_t kBlockCacheBytes = 8u << 20;
 // Enough for the stored bytes of the data blocks a message's heaps and tables take.
 constexpr std::size_t kStoredBlockCacheBytes = 4u << 20;
-constexpr std::size_t kPageCacheBytes = 8u << 20;  // counted as the pages' size on disk
+// Counted as the pages' size on disk: about half of what they take parsed. Enough for most
+// of both B-trees of a store of a few GB, whose folders' copies each walk much of the BBT again.
+constexpr std::size_t kPageCacheBytes = 16u << 20;
 constexpr std::uint8_t kMaxTreeLevel = 8;       // far above what any store needs
 constexpr std::uint64_t kMaxInflateRatio = 1032;  // the most deflate can shrink data
 
@@ -111,6 +113,7 @@ std::vector<Node> Node::subnodes() const {
 NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& header)
     : file_(std::move(file)),
       blockReads_(std::make_unique<ReadAhead>(*file_)),
+      pageReads_(std::make_unique<ReadAhead>(*file_)),
       header_(header),
       blocks_(std::make_unique<BlockCache>(kBlockCacheBytes)),
       storedBlocks_(std::make_unique<LruCache<StoredBlock>>(kStoredBlockCacheBytes)),
@@ -149,7 +152,7 @@ std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t p
     if (auto cached = pages_->find(key)) return cached;
     const PageLayout layout = pageLayout(unicode(), largePages());
     std::vector<std::uint8_t> bytes(pageSize(layout));
-    file_->read(ref.ib, bytes);
+    pageReads_->read(ref.ib, bytes);
     auto page = std::make_shared<const BTreePage>(parseBTreePage(bytes, layout, static_cast<PageType>(pageType), ref));
     pages_->insert(key, page, bytes.size());
     return page;

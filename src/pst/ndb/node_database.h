@@ -121,6 +121,7 @@ private:
 
     std::unique_ptr<FileReader> file_;
     std::unique_ptr<ReadAhead> blockReads_;
+    std::unique_ptr<ReadAhead> pageReads_;  // writers put B-tree pages together, apart from the blocks
     Header header_;
     std::unique_ptr<LruCache<std::vector<std::uint8_t>>> blocks_;
     std::unique_ptr<LruCache<StoredBlock>> storedBlocks_;  // data blocks as stored, by BID
