@@ -1,14 +1,24 @@
 #include "walk/message_reader.h"
 
+#include <cstring>
+
 namespace bench {
 namespace {
 
-// A cheap fold of the value's bytes: touches each one, as an export that writes them out would.
+// A cheap fold of the value's bytes, eight at a time: touches each one, as an export that writes
+// them out would, without costing more than the reading it measures.
 void tallyValue(const pst::ltp::PropertyValue& value, WalkTally& tally) {
     ++tally.properties;
-    tally.valueBytes += value.bytes.size();
+    const auto& bytes = value.bytes;
+    tally.valueBytes += bytes.size();
     std::uint64_t sum = value.type;
-    for (const std::uint8_t byte : value.bytes) sum = sum * 31 + byte;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        sum += word;
+    }
+    for (; at < bytes.size(); ++at) sum = sum * 31 + bytes[at];
     tally.checksum ^= sum;
 }
 
