@@ -7,6 +7,7 @@
 #include "pst/error.h"
 #include "pst/ndb/block.h"
 #include "pst/ndb/page.h"
+#include "pst/ndb/read_ahead.h"
 #include "pst/ndb/write_format.h"
 #include "pst/util/little_endian.h"
 
@@ -30,7 +31,7 @@ struct KeyRange {
 
 class BTreeWalk {
 public:
-    BTreeWalk(FileLayout& layout, PageType type) : layout_(layout), type_(type) {}
+    BTreeWalk(FileLayout& layout, PageType type) : layout_(layout), type_(type), readAhead_(layout.file) {}
 
     void run(Bref root) { visit(root, std::nullopt, KeyRange{}); }
 
@@ -65,7 +66,7 @@ private:
     std::optional<BTreePage> read(Bref ref) {
         std::vector<std::uint8_t> bytes(ndb::kPageSize);
         try {
-            layout_.file.read(ref.ib, bytes);
+            readAhead_.read(ref.ib, bytes);
             return ndb::parseBTreePage(bytes, layout_.unicode(), type_, ref);
         } catch (const Error& e) {
             layout_.problems.error(withoutPreamble(e.what()));
@@ -144,6 +145,7 @@ private:
     FileLayout& layout_;
     PageType type_;
     std::set<std::uint64_t> seen_;
+    ndb::ReadAhead readAhead_;  // writers put a tree's pages together
 };
 
 }  // namespace
