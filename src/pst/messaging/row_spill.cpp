@@ -66,9 +66,13 @@ RowSpill::Ref RowSpill::appendBytes(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> RowSpill::readBytes(Ref ref) const {
     std::vector<std::uint8_t> bytes(ref.size);
-    seek(file_.get(), ref.offset);
+    // Rows are mostly read in the order they were written; where the last read ended, a seek
+    // would only throw away what stdio has read ahead (a system call or two for every row).
+    // After a write one is needed all the same, to turn the stream round.
+    if (atEnd_ || readEnd_ != ref.offset) seek(file_.get(), ref.offset);
     atEnd_ = false;
     if (std::fread(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail("read");
+    readEnd_ = ref.offset + ref.size;
     return bytes;
 }
 

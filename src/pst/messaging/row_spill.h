@@ -35,6 +35,7 @@ private:
     std::unique_ptr<std::FILE, Closer> file_;
     std::uint64_t end_ = 0;
     mutable bool atEnd_ = true;  // appends need no seek while nothing was read in between
+    mutable std::uint64_t readEnd_ = 0;  // where the last read ended
 };
 
 }  // namespace pst::messaging
