@@ -1,7 +1,9 @@
 #include "pst/messaging/item_copy.h"
 
 #include "pst/error.h"
+#include "pst/ltp/pc_builder.h"
 #include "pst/ltp/tc_builder.h"
+#include "pst/messaging/message_writer.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/store_tables.h"
 #include "pst/messaging/stored_message_check.h"
@@ -12,6 +14,17 @@ namespace {
 
 constexpr ltp::PropId kFirstNamedId = 0x8000;
 constexpr int kMaxEmbeddingDepth = 32;
+
+// A type no property has is damage: copied as it is, it would make the copy damaged.
+void requireKnownType(ltp::PropId id, ltp::PropType type) {
+    if (!ltp::isKnownType(type)) {
+        throw Error(Status::Corrupt, "The file is damaged: property " + util::hex(id) + " has the unknown type " +
+                                         util::hex(type));
+    }
+}
+
+// What an item is known by: its contents table row and its summary.
+bool isSummary(ltp::PropId id) { return ItemSummary::reads(id) || isContentsColumn(id); }
 
 class Mapper {
 public:
@@ -39,11 +52,7 @@ public:
             if (!mapped) continue;
             auto value = pc.get(id);
             if (!value) continue;
-            // A type no property has is damage: copied as it is, it would make the copy damaged.
-            if (!ltp::isKnownType(value->type)) {
-                throw Error(Status::Corrupt, "The file is damaged: property " + util::hex(id) + " has the unknown type " +
-                                                 util::hex(value->type));
-            }
+            requireKnownType(id, value->type);
             if (value->type != ltp::kPtObject) out[*mapped] = std::move(*value);
         }
         return out;
@@ -54,6 +63,47 @@ public:
         for (const auto& [id, value] : recipient.properties) {
             if (id == ltp::kPropLtpRowId || id == ltp::kPropLtpRowVer) continue;
             if (const auto mapped = map(id)) out[*mapped] = value;
+        }
+        return out;
+    }
+
+    // The message laid out for the new store straight from its source: values that lie in the
+    // source's heap are not copied on their way (only those kept in subnodes are read), and no
+    // property is held in a map in between. The same checks as properties() make.
+    ndb::NodeContent node(const Message& source, int depth, bool unicode) const {
+        ltp::PropertyContextBuilder pc(unicode);
+        copyProperties(source.properties(), pc);
+        std::vector<PropertyMap> recipients;
+        for (const auto& recipient : source.recipients()) recipients.push_back(this->recipient(recipient));
+        std::vector<AttachmentNode> attachments;
+        for (const auto nid : source.attachmentIds()) {
+            const auto attachment = source.attachment(nid);
+            const auto& properties = attachment.properties();
+            ltp::PropertyContextBuilder attachmentPc(unicode);
+            copyProperties(properties, attachmentPc);
+            std::optional<ndb::NodeContent> embedded;
+            if (attachment.isEmbeddedMessage() && depth < kMaxEmbeddingDepth &&
+                properties.typeOf(tag::kAttachDataObject) == ltp::kPtObject)
+                embedded = node(attachment.embeddedMessage(), depth + 1, unicode);
+            // The table's columns are no named properties: their ids are the same in both stores.
+            auto row = attachmentRow([&](ltp::PropId id) -> std::optional<ltp::PropertyValue> {
+                auto value = properties.get(id);
+                if (value && value->type == ltp::kPtObject) return std::nullopt;
+                return value;
+            });
+            attachments.push_back({std::move(row), attachmentNode(attachmentPc, std::move(embedded))});
+        }
+        return assembleMessageNode(pc.build(), recipients, std::move(attachments), unicode);
+    }
+
+    // Those of the message's properties its contents table row and its summary read.
+    PropertyMap summary(const ltp::PropertyContext& pc) const {
+        PropertyMap out;
+        for (const auto id : pc.propertyIds()) {
+            const auto mapped = map(id);
+            if (!mapped || !isSummary(*mapped)) continue;
+            auto value = pc.get(id);
+            if (value && value->type != ltp::kPtObject) out[*mapped] = std::move(*value);
         }
         return out;
     }
@@ -77,19 +127,37 @@ public:
     }
 
 private:
+    void copyProperties(const ltp::PropertyContext& pc, ltp::PropertyContextBuilder& out) const {
+        for (const auto id : pc.propertyIds()) {
+            const auto mapped = map(id);
+            if (!mapped) continue;
+            auto value = pc.stored(id);
+            if (!value) continue;
+            requireKnownType(id, value->type);
+            if (value->type == ltp::kPtObject) continue;
+            if (value->subnode) {
+                out.set(*mapped, {value->type, value->subnode->read()});
+            } else {
+                out.setView(*mapped, value->type, value->bytes);
+            }
+        }
+    }
+
     const NameToIdMap& source_;
     NameMapWriter& target_;
 };
-
-// What an item is known by: its contents table row and its summary.
-bool isSummary(ltp::PropId id) { return ItemSummary::reads(id) || isContentsColumn(id); }
 
 }  // namespace
 
 MessageContent readMessageForCopy(const Message& source, const NameToIdMap& sourceNames,
                                   StoreWriter& target) {
-    if (!target.takesStoredMessagesFrom(*source.node().database(), sourceNames))
-        return readMessageContent(source, sourceNames, target.names());
+    if (!target.takesStoredMessagesFrom(*source.node().database(), sourceNames)) {
+        const Mapper mapper(sourceNames, target.names());
+        MessageContent content;
+        content.built = mapper.node(source, 0, target.unicode());
+        content.properties = mapper.summary(source.properties());
+        return content;
+    }
     try {
         checkStoredMessage(source.node());
     } catch (const Error& e) {

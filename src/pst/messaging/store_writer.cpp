@@ -157,6 +157,10 @@ ndb::NodeRefs StoreWriter::writeMessage(const MessageContent& message) {
         if (sizeLimit() != UINT64_MAX) requireRoom(ndb::FileWriter::copiedFootprint(*message.stored));
         return file_.copyNode(*message.stored);
     }
+    if (message.built) {
+        requireRoom(roomFor(*message.built));
+        return file_.writeNode(*message.built);
+    }
     const auto node = buildMessageNode(message, unicode());
     requireRoom(roomFor(node));
     return file_.writeNode(node);
