@@ -32,17 +32,7 @@ public:
 
     std::optional<ltp::PropId> map(ltp::PropId id) const {
         if (id < kFirstNamedId) return id;
-        const auto named = source_.lookup(id);
-        if (!named) return std::nullopt;
-        return target_.idOf(*named, duplicateIndex(id, *named));
-    }
-
-    // How many lower ids of the source's map name the same property.
-    std::size_t duplicateIndex(ltp::PropId id, const NamedProperty& named) const {
-        std::size_t before = 0;
-        for (const auto& [known, property] : source_.entries())
-            if (known < id && property == named) ++before;
-        return before;
+        return target_.idFor(source_, id);
     }
 
     PropertyMap properties(const ltp::PropertyContext& pc) const {
