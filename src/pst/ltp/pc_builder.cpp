@@ -64,6 +64,7 @@ void PropertyContextBuilder::set(PropId id, PropertyValue value) {
     property.owned = std::move(value.bytes);
     property.viewed = nullptr;
     property.viewedSize = 0;
+    property.storedData.reset();
 }
 
 void PropertyContextBuilder::setView(PropId id, PropType type, std::span<const std::uint8_t> bytes) {
@@ -73,11 +74,26 @@ void PropertyContextBuilder::setView(PropId id, PropType type, std::span<const s
     static constexpr std::uint8_t kNone = 0;
     property.viewed = bytes.empty() ? &kNone : bytes.data();
     property.viewedSize = bytes.size();
+    property.storedData.reset();
+}
+
+void PropertyContextBuilder::setStoredData(PropId id, PropType type, const ndb::Node& data) {
+    if (data.size() <= ndb::kHeapMaxAllocation || fixedSize(type) != 0) {
+        throw Error(Status::InvalidArgument, "Property " + std::to_string(id) +
+                                                 " is no large value of a variable size");
+    }
+    Property& property = slot(id, type, data.size());
+    property.owned = {};
+    property.viewed = nullptr;
+    property.viewedSize = 0;
+    property.storedData = std::make_shared<const ndb::Node>(data);
 }
 
 void PropertyContextBuilder::remove(PropId id) {
     if (const Property* property = find(id)) properties_.erase(properties_.begin() + (property - properties_.data()));
 }
+
+std::size_t PropertyContextBuilder::maxBlockData() const { return ndb::WriteFormat{unicode_}.maxBlockData(); }
 
 void PropertyContextBuilder::setInt32(PropId id, std::int32_t value) { set(id, int32Value(value)); }
 
@@ -117,7 +133,11 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::vector<bool>& inSu
             for (std::size_t b = 0; b < bytes.size(); ++b) hnid |= std::uint32_t{bytes[b]} << (8 * b);
         } else if (inSubnodes[i]) {
             const ndb::Nid nid = ndb::makeNid(ndb::NidType::Ltp, nextSubnode++);
-            node.subnodes.push_back({nid, {blocksOf(bytes, format.maxBlockData()), {}}});
+            if (properties_[i].storedData) {
+                node.subnodes.push_back({nid, {}, properties_[i].storedData});
+            } else {
+                node.subnodes.push_back({nid, {blocksOf(bytes, format.maxBlockData()), {}}, nullptr});
+            }
             hnid = nid;
         } else if (!bytes.empty()) {
             hnid = heap.allocate(bytes);
@@ -137,7 +157,7 @@ ndb::NodeContent PropertyContextBuilder::build() const {
     std::vector<bool> inSubnodes(properties_.size(), false);
     std::vector<std::pair<std::size_t, std::size_t>> inHeap;  // (size, index)
     for (std::size_t i = 0; i < properties_.size(); ++i) {
-        const auto size = properties_[i].bytes().size();
+        const auto size = properties_[i].size();
         if (storedInline(properties_[i].type, 4) || size == 0) continue;
         if (size > ndb::kHeapMaxAllocation) {
             inSubnodes[i] = true;

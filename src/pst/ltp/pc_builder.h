@@ -6,12 +6,14 @@
 // the heap it builds.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "pst/ltp/property_value.h"
 #include "pst/ndb/node_content.h"
+#include "pst/ndb/node_database.h"
 
 namespace pst::ltp {
 
@@ -33,8 +35,14 @@ public:
     // The same without a copy: `bytes` must stay valid until build() (a copy between stores
     // lays out bytes that lie in the source's heap). Checked as set() checks.
     void setView(PropId id, PropType type, std::span<const std::uint8_t> bytes);
+    // A large value (over 3580 bytes) taken as another store keeps it: `data` is the subnode
+    // that holds it there, copied block for block when the node is written. Its blocks must fit
+    // this file's blocks and be stored without compression.
+    void setStoredData(PropId id, PropType type, const ndb::Node& data);
     void remove(PropId id);
     bool has(PropId id) const { return find(id) != nullptr; }
+
+    std::size_t maxBlockData() const;  // of the file the node is for
 
     // The node: heap pages as its blocks, large values as its subnodes.
     ndb::NodeContent build() const;
@@ -49,6 +57,8 @@ private:
         std::vector<std::uint8_t> owned;
         const std::uint8_t* viewed = nullptr;  // set: the bytes lie elsewhere (setView)
         std::size_t viewedSize = 0;
+        std::shared_ptr<const ndb::Node> storedData = nullptr;  // set: the value is this node's data
+        std::uint64_t size() const { return storedData ? storedData->size() : bytes().size(); }
         std::span<const std::uint8_t> bytes() const {
             return viewed ? std::span<const std::uint8_t>(viewed, viewedSize) : std::span<const std::uint8_t>(owned);
         }

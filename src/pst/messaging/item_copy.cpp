@@ -7,6 +7,7 @@
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/store_tables.h"
 #include "pst/messaging/stored_message_check.h"
+#include "pst/ndb/write_format.h"
 #include "pst/util/little_endian.h"
 
 namespace pst::messaging {
@@ -117,6 +118,15 @@ public:
     }
 
 private:
+    // A large value's blocks are copied as the source stores them (they are checked, not
+    // decoded) when they fit the new store's blocks: from a Unicode store into an ANSI one.
+    // Smaller values in subnodes are read, since the new store may keep them in its heap.
+    static bool takesAsStored(const ndb::Node& data, const ltp::PropertyContextBuilder& out) {
+        const auto& db = *data.database();
+        return data.size() > ndb::kHeapMaxAllocation && !db.largePages() &&
+               db.maxBlockData() <= out.maxBlockData();
+    }
+
     void copyProperties(const ltp::PropertyContext& pc, ltp::PropertyContextBuilder& out) const {
         for (const auto id : pc.propertyIds()) {
             const auto mapped = map(id);
@@ -125,7 +135,9 @@ private:
             if (!value) continue;
             requireKnownType(id, value->type);
             if (value->type == ltp::kPtObject) continue;
-            if (value->subnode) {
+            if (value->subnode && takesAsStored(*value->subnode, out)) {
+                out.setStoredData(*mapped, value->type, *value->subnode);
+            } else if (value->subnode) {
                 out.set(*mapped, {value->type, value->subnode->read()});
             } else {
                 out.setView(*mapped, value->type, value->bytes);

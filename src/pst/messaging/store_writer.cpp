@@ -124,7 +124,10 @@ void StoreWriter::deleteFolder(Nid folder) {
 std::uint64_t StoreWriter::roomFor(const ndb::NodeContent& node) {
     std::uint64_t bytes = 0;
     for (const auto& block : node.blocks) bytes += block.size() + 2 * ndb::kBlockAlignment;
-    for (const auto& sub : node.subnodes) bytes += roomFor(sub.content) + ndb::kBlockAlignment;
+    for (const auto& sub : node.subnodes) {
+        bytes += sub.storedData ? ndb::FileWriter::copiedFootprint(*sub.storedData) : roomFor(sub.content);
+        bytes += ndb::kBlockAlignment;
+    }
     return bytes;
 }
 
