@@ -49,11 +49,11 @@ public:
         return out;
     }
 
-    PropertyMap recipient(const Recipient& recipient) const {
+    PropertyMap recipient(Recipient recipient) const {
         PropertyMap out;
-        for (const auto& [id, value] : recipient.properties) {
+        for (auto& [id, value] : recipient.properties) {
             if (id == ltp::kPropLtpRowId || id == ltp::kPropLtpRowVer) continue;
-            if (const auto mapped = map(id)) out[*mapped] = value;
+            if (const auto mapped = map(id)) out[*mapped] = std::move(value);
         }
         return out;
     }
@@ -65,7 +65,7 @@ public:
         ltp::PropertyContextBuilder pc(unicode);
         copyProperties(source.properties(), pc);
         std::vector<PropertyMap> recipients;
-        for (const auto& recipient : source.recipients()) recipients.push_back(this->recipient(recipient));
+        for (auto& recipient : source.recipients()) recipients.push_back(this->recipient(std::move(recipient)));
         std::vector<AttachmentNode> attachments;
         for (const auto nid : source.attachmentIds()) {
             const auto attachment = source.attachment(nid);
