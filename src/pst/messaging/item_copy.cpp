@@ -36,16 +36,24 @@ public:
         return target_.idFor(source_, id);
     }
 
-    PropertyMap properties(const ltp::PropertyContext& pc) const {
-        PropertyMap out;
+    // Each property of `pc` that means something in the new store, read by `read` (get or
+    // stored) and checked, with its id there; an object reference is no value to copy.
+    template <typename Read, typename Use>
+    void forEachCopied(const ltp::PropertyContext& pc, Read read, Use use) const {
         for (const auto id : pc.propertyIds()) {
             const auto mapped = map(id);
             if (!mapped) continue;
-            auto value = pc.get(id);
+            auto value = read(id);
             if (!value) continue;
             requireKnownType(id, value->type);
-            if (value->type != ltp::kPtObject) out[*mapped] = std::move(*value);
+            if (value->type != ltp::kPtObject) use(*mapped, *value);
         }
+    }
+
+    PropertyMap properties(const ltp::PropertyContext& pc) const {
+        PropertyMap out;
+        forEachCopied(pc, [&](ltp::PropId id) { return pc.get(id); },
+                      [&](ltp::PropId id, ltp::PropertyValue& value) { out[id] = std::move(value); });
         return out;
     }
 
@@ -128,21 +136,16 @@ private:
     }
 
     void copyProperties(const ltp::PropertyContext& pc, ltp::PropertyContextBuilder& out) const {
-        for (const auto id : pc.propertyIds()) {
-            const auto mapped = map(id);
-            if (!mapped) continue;
-            auto value = pc.stored(id);
-            if (!value) continue;
-            requireKnownType(id, value->type);
-            if (value->type == ltp::kPtObject) continue;
-            if (value->subnode && takesAsStored(*value->subnode, out)) {
-                out.setStoredData(*mapped, value->type, *value->subnode);
-            } else if (value->subnode) {
-                out.set(*mapped, {value->type, value->subnode->read()});
-            } else {
-                out.setView(*mapped, value->type, value->bytes);
-            }
-        }
+        forEachCopied(pc, [&](ltp::PropId id) { return pc.stored(id); },
+                      [&](ltp::PropId id, const ltp::PropertyContext::StoredValue& value) {
+                          if (value.subnode && takesAsStored(*value.subnode, out)) {
+                              out.setStoredData(id, value.type, *value.subnode);
+                          } else if (value.subnode) {
+                              out.set(id, {value.type, value.subnode->read()});
+                          } else {
+                              out.setView(id, value.type, value.bytes);
+                          }
+                      });
     }
 
     const NameToIdMap& source_;
