@@ -47,8 +47,8 @@ void WrittenItem::ChangeFlags(std::int32_t (*change)(std::int32_t flags, bool on
         const std::int32_t before = Summary().flags();
         const std::int32_t flags = change(before, on);
         if (flags == before && content_.properties.count(tag::kMessageFlags)) return;
-        // A message copied as it is stored keeps its properties as they are: this one changes.
-        if (content_.stored) content_ = read_(*OpenWriter(writer_), true);
+        // A message copied as a whole node keeps its properties as they are: this one changes.
+        if (content_.laidOut()) content_ = read_(*OpenWriter(writer_), true);
         content_.properties[tag::kMessageFlags] = pst::ltp::int32Value(flags);
     });
 }
@@ -77,6 +77,7 @@ void WrittenItem::SaveItem() {
     content_.recipients.clear();
     content_.attachments.clear();
     content_.stored.reset();
+    content_.built.reset();
 }
 
 }  // namespace store

@@ -31,7 +31,15 @@ Hid makeHid(std::size_t pageIndex, std::size_t allocationIndex) {
 
 HeapBuilder::HeapBuilder(std::uint8_t clientSignature, std::size_t maxPageSize)
     : clientSignature_(clientSignature), maxPageSize_(maxPageSize) {
-    pages_.push_back({std::vector<std::uint8_t>(kFirstHeaderSize, 0), {}});
+    pages_.push_back(newPage(0));
+}
+
+// A page's bytes are reserved whole at once: allocations then never move them.
+HeapBuilder::Page HeapBuilder::newPage(std::size_t index) const {
+    Page page;
+    page.bytes.reserve(maxPageSize_);
+    page.bytes.resize(headerSize(index), 0);
+    return page;
 }
 
 std::size_t HeapBuilder::headerSize(std::size_t pageIndex) const {
@@ -55,7 +63,7 @@ Hid HeapBuilder::allocate(std::span<const std::uint8_t> bytes) {
         if (index > 0xFFFF) throw Error(Status::TooLarge, "A heap holds at most 65536 pages");
         // Allocations go to the last page only: the one before is final now.
         if (sink_ && index >= 2 && !isBitmapPage(index - 1)) handOver(index - 1);
-        pages_.push_back({std::vector<std::uint8_t>(headerSize(index), 0), {}});
+        pages_.push_back(newPage(index));
     }
     Page& page = pages_.back();
     page.bytes.insert(page.bytes.end(), bytes.begin(), bytes.end());

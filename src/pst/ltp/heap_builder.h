@@ -41,6 +41,7 @@ private:
         bool handedOver = false;
         std::uint8_t level = 0;            // its fill level, kept once it is handed over
     };
+    Page newPage(std::size_t index) const;
     std::size_t headerSize(std::size_t pageIndex) const;
     bool fits(const Page& page, std::size_t size) const;
     std::vector<std::uint8_t> finishPage(std::size_t index, const std::vector<std::uint8_t>& levels);

@@ -35,16 +35,65 @@ bool storedInline(PropType type, std::size_t room) {
 PropertyContextBuilder::PropertyContextBuilder(bool unicode, ndb::Nid firstSubnodeIndex)
     : unicode_(unicode), firstSubnodeIndex_(firstSubnodeIndex) {}
 
-void PropertyContextBuilder::set(PropId id, PropertyValue value) {
-    const std::size_t size = fixedSize(value.type);
-    if (!isMultiValued(value.type) && size != 0 && value.bytes.size() != size) {
+// The property's place in the sorted list, made when new: values mostly come in id order, so the
+// end is looked at first.
+PropertyContextBuilder::Property& PropertyContextBuilder::slot(PropId id, PropType type, std::size_t size) {
+    const std::size_t fixed = fixedSize(type);
+    if (!isMultiValued(type) && fixed != 0 && size != fixed) {
         throw Error(Status::InvalidArgument, "Property " + std::to_string(id) + " of type " +
-                                                 std::to_string(value.type) + " takes " +
-                                                 std::to_string(size) + " bytes, not " +
-                                                 std::to_string(value.bytes.size()));
+                                                 std::to_string(type) + " takes " + std::to_string(fixed) +
+                                                 " bytes, not " + std::to_string(size));
     }
-    properties_[id] = std::move(value);
+    auto at = properties_.end();
+    if (!properties_.empty() && properties_.back().id >= id)
+        at = std::lower_bound(properties_.begin(), properties_.end(), id,
+                              [](const Property& p, PropId key) { return p.id < key; });
+    if (at == properties_.end() || at->id != id) at = properties_.insert(at, Property{id, type, {}, nullptr, 0});
+    at->type = type;
+    return *at;
 }
+
+const PropertyContextBuilder::Property* PropertyContextBuilder::find(PropId id) const {
+    const auto at = std::lower_bound(properties_.begin(), properties_.end(), id,
+                                     [](const Property& p, PropId key) { return p.id < key; });
+    return at != properties_.end() && at->id == id ? &*at : nullptr;
+}
+
+void PropertyContextBuilder::set(PropId id, PropertyValue value) {
+    Property& property = slot(id, value.type, value.bytes.size());
+    property.owned = std::move(value.bytes);
+    property.viewed = nullptr;
+    property.viewedSize = 0;
+    property.storedData.reset();
+}
+
+void PropertyContextBuilder::setView(PropId id, PropType type, std::span<const std::uint8_t> bytes) {
+    Property& property = slot(id, type, bytes.size());
+    property.owned = {};
+    // An empty view still marks the value as a view: its bytes are none either way.
+    static constexpr std::uint8_t kNone = 0;
+    property.viewed = bytes.empty() ? &kNone : bytes.data();
+    property.viewedSize = bytes.size();
+    property.storedData.reset();
+}
+
+void PropertyContextBuilder::setStoredData(PropId id, PropType type, const ndb::Node& data) {
+    if (data.size() <= ndb::kHeapMaxAllocation || fixedSize(type) != 0) {
+        throw Error(Status::InvalidArgument, "Property " + std::to_string(id) +
+                                                 " is no large value of a variable size");
+    }
+    Property& property = slot(id, type, data.size());
+    property.owned = {};
+    property.viewed = nullptr;
+    property.viewedSize = 0;
+    property.storedData = std::make_shared<const ndb::Node>(data);
+}
+
+void PropertyContextBuilder::remove(PropId id) {
+    if (const Property* property = find(id)) properties_.erase(properties_.begin() + (property - properties_.data()));
+}
+
+std::size_t PropertyContextBuilder::maxBlockData() const { return ndb::WriteFormat{unicode_}.maxBlockData(); }
 
 void PropertyContextBuilder::setInt32(PropId id, std::int32_t value) { set(id, int32Value(value)); }
 
@@ -60,16 +109,16 @@ void PropertyContextBuilder::setBinary(PropId id, std::span<const std::uint8_t> 
     set(id, binaryValue(bytes));
 }
 
-ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSubnodes) const {
+ndb::NodeContent PropertyContextBuilder::buildWith(const std::vector<bool>& inSubnodes) const {
     const ndb::WriteFormat format{unicode_};
     HeapBuilder heap(kClientPc, format.maxBlockData());
     ndb::NodeContent node;
     ndb::Nid nextSubnode = firstSubnodeIndex_;
     std::vector<std::uint8_t> records(properties_.size() * kRecordSize, 0);
     std::size_t at = 0;
-    for (const auto& [id, value] : properties_) {
-        util::putU16(records, at, id);
-        util::putU16(records, at + 2, value.type);
+    for (const auto& property : properties_) {
+        util::putU16(records, at, property.id);
+        util::putU16(records, at + 2, property.type);
         at += kRecordSize;
     }
     // The tree goes first, so that it sits in the heap's first pages whatever the values take;
@@ -77,16 +126,21 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSub
     const BuiltBth bth = buildBth(heap, 2, 6, records);
     heap.setUserRoot(bth.header);
     at = 0;
-    for (const auto& [id, value] : properties_) {
+    for (std::size_t i = 0; i < properties_.size(); ++i) {
+        const auto bytes = properties_[i].bytes();
         std::uint32_t hnid = 0;
-        if (storedInline(value.type, 4)) {
-            for (std::size_t i = 0; i < value.bytes.size(); ++i) hnid |= std::uint32_t{value.bytes[i]} << (8 * i);
-        } else if (inSubnodes.count(id)) {
+        if (storedInline(properties_[i].type, 4)) {
+            for (std::size_t b = 0; b < bytes.size(); ++b) hnid |= std::uint32_t{bytes[b]} << (8 * b);
+        } else if (inSubnodes[i]) {
             const ndb::Nid nid = ndb::makeNid(ndb::NidType::Ltp, nextSubnode++);
-            node.subnodes.push_back({nid, {blocksOf(value.bytes, format.maxBlockData()), {}}});
+            if (properties_[i].storedData) {
+                node.subnodes.push_back({nid, {}, properties_[i].storedData});
+            } else {
+                node.subnodes.push_back({nid, {blocksOf(bytes, format.maxBlockData()), {}}, nullptr});
+            }
             hnid = nid;
-        } else if (!value.bytes.empty()) {
-            hnid = heap.allocate(value.bytes);
+        } else if (!bytes.empty()) {
+            hnid = heap.allocate(bytes);
         }
         util::putU32(records, at + 4, hnid);
         at += kRecordSize;
@@ -100,24 +154,29 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::set<PropId>& inSub
 // follow them (an HNID may name a subnode whatever the value's size): libpff, one of the readers
 // every written file must satisfy, misreads property contexts whose heap has more pages than that.
 ndb::NodeContent PropertyContextBuilder::build() const {
-    std::set<PropId> inSubnodes;
-    std::vector<std::pair<std::size_t, PropId>> inHeap;  // (size, id)
-    for (const auto& [id, value] : properties_) {
-        if (storedInline(value.type, 4) || value.bytes.empty()) continue;
-        if (value.bytes.size() > ndb::kHeapMaxAllocation) {
-            inSubnodes.insert(id);
+    std::vector<bool> inSubnodes(properties_.size(), false);
+    std::vector<std::pair<std::size_t, std::size_t>> inHeap;  // (size, index)
+    for (std::size_t i = 0; i < properties_.size(); ++i) {
+        const auto size = properties_[i].size();
+        if (storedInline(properties_[i].type, 4) || size == 0) continue;
+        if (size > ndb::kHeapMaxAllocation) {
+            inSubnodes[i] = true;
         } else {
-            inHeap.emplace_back(value.bytes.size(), id);
+            inHeap.emplace_back(size, i);
         }
     }
     ndb::NodeContent node = buildWith(inSubnodes);
     if (node.blocks.size() <= kMaxHeapPages || inHeap.empty()) return node;
 
-    // The fewest largest values whose move brings the heap within bounds, by bisection.
-    std::sort(inHeap.rbegin(), inHeap.rend());
+    // The fewest largest values whose move brings the heap within bounds, by bisection. Ties in
+    // size go to the higher id first, as they always have.
+    std::sort(inHeap.begin(), inHeap.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return properties_[a.second].id > properties_[b.second].id;
+    });
     auto withLargest = [&](std::size_t count) {
-        std::set<PropId> moved = inSubnodes;
-        for (std::size_t i = 0; i < count; ++i) moved.insert(inHeap[i].second);
+        std::vector<bool> moved = inSubnodes;
+        for (std::size_t i = 0; i < count; ++i) moved[inHeap[i].second] = true;
         return moved;
     };
     std::size_t low = 0, high = inHeap.size();
@@ -131,6 +190,5 @@ ndb::NodeContent PropertyContextBuilder::build() const {
     }
     return buildWith(withLargest(low));
 }
-
 
 }  // namespace pst::ltp

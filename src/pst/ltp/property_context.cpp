@@ -28,7 +28,8 @@ PropertyContext::PropertyContext(const ndb::Node& node) : heap_(node) {
     const BTreeOnHeap tree(heap_, heap_.userRoot());
     if (tree.keySize() != 2 || tree.dataSize() != 6) damaged(node.nid(), "have records of the wrong size");
     tree.forEach([&](std::span<const std::uint8_t> key, std::span<const std::uint8_t> data) {
-        entries_.push_back({util::le16(key.data()), util::le16(data.data()), util::le32(data.data() + 2)});
+        entries_.push_back({util::le16(key.data()), util::le16(data.data()), util::le32(data.data() + 2),
+                            {data[2], data[3], data[4], data[5]}});
     });
     // Lookups search by id: keep them sorted even when a damaged tree is not.
     if (!std::is_sorted(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; })) {
@@ -73,6 +74,27 @@ std::optional<PropertyValue> PropertyContext::get(PropId id) const {
     }
     value.bytes = heap_.readHnid(e->value);
     checkSize(*e, value.bytes.size());
+    return value;
+}
+
+std::optional<PropertyContext::StoredValue> PropertyContext::stored(PropId id) const {
+    const Entry* e = find(id);
+    if (!e) return std::nullopt;
+    StoredValue value;
+    value.type = e->type;
+    if (storedInline(e->type)) {
+        value.bytes = std::span<const std::uint8_t>(e->inlineBytes, fixedSize(e->type));
+    } else if (hnidIsHid(e->value)) {
+        value.bytes = heap_.get(e->value);
+        checkSize(*e, value.bytes.size());
+    } else {
+        value.subnode = heap_.node().subnode(e->value);
+        if (!value.subnode) {
+            throw Error(Status::Corrupt, "The file is damaged: the heap of node " + hex(heap_.node().nid()) +
+                                             " names subnode " + hex(e->value) + ", which is missing");
+        }
+        checkSize(*e, value.subnode->size());
+    }
     return value;
 }
 

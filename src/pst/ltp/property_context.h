@@ -3,6 +3,7 @@
 // folders, attachments and the message store keep their properties in one.
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "pst/ltp/bth.h"
@@ -19,6 +20,16 @@ public:
     std::vector<PropId> propertyIds() const;            // in BTH order
     std::optional<PropertyValue> get(PropId id) const;  // large values read from the HN or subnodes
     std::optional<PropType> typeOf(PropId id) const;
+
+    // A value where it is stored, for a copy that should not hold it twice: the bytes of an
+    // inline value or of a heap allocation (valid while this context lives), or the subnode
+    // that holds a large one. Checked as get() checks it.
+    struct StoredValue {
+        PropType type = 0;
+        std::span<const std::uint8_t> bytes;  // empty for a value in a subnode
+        std::optional<ndb::Node> subnode;
+    };
+    std::optional<StoredValue> stored(PropId id) const;
     // The value's size in bytes, checked against its type as get() checks it, without reading
     // a value kept in a subnode: for a check that reads every block once on its own.
     std::optional<std::uint64_t> sizeOf(PropId id) const;
@@ -31,6 +42,7 @@ private:
         PropId id;
         PropType type;
         std::uint32_t value;  // the value itself (up to 4 bytes) or an HNID
+        std::uint8_t inlineBytes[4];  // the same, as the value's little-endian bytes
     };
     const Entry* find(PropId id) const;
     void checkSize(const Entry& entry, std::uint64_t size) const;

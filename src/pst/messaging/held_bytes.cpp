@@ -18,8 +18,16 @@ std::uint64_t heldBytes(const ndb::Node& node) {
     return bytes;
 }
 
+std::uint64_t heldBytes(const ndb::NodeContent& node) {
+    std::uint64_t bytes = 0;
+    for (const auto& block : node.blocks) bytes += block.size();
+    for (const auto& sub : node.subnodes) bytes += sub.storedData ? heldBytes(*sub.storedData) : heldBytes(sub.content);
+    return bytes;
+}
+
 std::uint64_t heldBytes(const MessageContent& content) {
     if (content.stored) return heldBytes(*content.stored);
+    if (content.built) return heldBytes(*content.built);
     std::uint64_t bytes = propertyBytes(content.properties);
     for (const auto& recipient : content.recipients) bytes += propertyBytes(recipient);
     for (const auto& attachment : content.attachments) {

@@ -18,7 +18,8 @@ MessageContent readMessageContent(const Message& source, const NameToIdMap& sour
 // The same message for `target`, taken as it is stored when the target can take it so and its
 // structures read back (checkStoredMessage): then only the properties its contents table row and
 // the item's summary need are read, and the rest is copied block for block when it is saved.
-// Otherwise the whole message, as above; throws pst::Error when that cannot be read either.
+// Otherwise the whole message, laid out at once as the node it becomes in `target` (with the
+// same few properties beside it); throws pst::Error when it cannot be read.
 MessageContent readMessageForCopy(const Message& source, const NameToIdMap& sourceNames,
                                   StoreWriter& target);
 

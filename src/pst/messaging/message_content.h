@@ -3,7 +3,8 @@
 // recipients and attachments, each attachment with its properties and, for an embedded message,
 // that message again. Named properties already carry the ids of the store it is written to.
 // A message copied as it is stored names its source node instead; its properties then hold only
-// what its folder's contents table and the item's own getters read.
+// what its folder's contents table and the item's own getters read. A message copied from a store
+// of another format comes laid out already, as the node it becomes, with the same few properties.
 
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "pst/ltp/property_value.h"
+#include "pst/ndb/node_content.h"
 #include "pst/ndb/node_database.h"
 
 namespace pst::messaging {
@@ -29,6 +31,10 @@ struct MessageContent {
     std::vector<PropertyMap> recipients;
     std::vector<AttachmentContent> attachments;
     std::optional<ndb::Node> stored;
+    std::optional<ndb::NodeContent> built;
+
+    // Whether the message is taken as a whole node: its properties then only describe it.
+    bool laidOut() const { return stored || built; }
 };
 
 }  // namespace pst::messaging

@@ -1,5 +1,6 @@
 #include "pst/messaging/message_writer.h"
 
+#include <functional>
 #include <set>
 
 #include "pst/ltp/pc_builder.h"
@@ -87,19 +88,6 @@ std::vector<std::uint8_t> objectReference(ndb::Nid nid, std::uint32_t size) {
     return bytes;
 }
 
-ndb::NodeContent attachmentNode(const AttachmentContent& attachment, bool unicode) {
-    ltp::PropertyContextBuilder pc(unicode);
-    for (const auto& [id, value] : attachment.properties)
-        if (value.type != ltp::kPtObject) pc.set(id, value);
-    if (!attachment.embedded) return pc.build();
-    auto embedded = buildMessageNode(*attachment.embedded, unicode);
-    pc.set(tag::kAttachDataObject,
-           {ltp::kPtObject, objectReference(kEmbeddedMessageNid, nodeSize(embedded))});
-    auto node = pc.build();
-    node.subnodes.push_back({kEmbeddedMessageNid, std::move(embedded)});
-    return node;
-}
-
 ndb::NodeContent recipientsTable(const std::vector<PropertyMap>& recipients, bool unicode) {
     const auto columns = columnsOf(kRecipientColumns, recipients);
     ltp::TableContextBuilder table(unicode, columns);
@@ -115,23 +103,59 @@ ltp::PropertyValue asUnicodeValue(const ltp::PropertyValue& value) {
     return ltp::unicodeValue(value.asString());
 }
 
-ndb::NodeContent buildMessageNode(const MessageContent& message, bool unicode) {
-    auto node = propertiesNode(message.properties, unicode);
-    node.subnodes.push_back({kNidRecipientTable, recipientsTable(message.recipients, unicode)});
-    if (message.attachments.empty()) return node;
+ndb::NodeContent attachmentNode(ltp::PropertyContextBuilder& pc, std::optional<ndb::NodeContent> embedded) {
+    if (!embedded) return pc.build();
+    pc.set(tag::kAttachDataObject,
+           {ltp::kPtObject, objectReference(kEmbeddedMessageNid, nodeSize(*embedded))});
+    auto node = pc.build();
+    node.subnodes.push_back({kEmbeddedMessageNid, std::move(*embedded)});
+    return node;
+}
 
-    std::vector<PropertyMap> rows;
-    for (const auto& attachment : message.attachments) rows.push_back(attachment.properties);
+ndb::NodeContent assembleMessageNode(ndb::NodeContent properties, const std::vector<PropertyMap>& recipients,
+                                     std::vector<AttachmentNode> attachments, bool unicode) {
+    auto node = std::move(properties);
+    node.subnodes.push_back({kNidRecipientTable, recipientsTable(recipients, unicode)});
+    if (attachments.empty()) return node;
+
     const auto columns = columnsOf(kAttachmentColumns, {});
     ltp::TableContextBuilder table(unicode, columns);
-    for (std::size_t i = 0; i < message.attachments.size(); ++i) {
+    for (std::size_t i = 0; i < attachments.size(); ++i) {
         const auto nid = ndb::makeNid(ndb::NidType::Attachment,
                                       kFirstAttachmentIndex + static_cast<ndb::Nid>(i));
-        table.addRow(nid, cellsOf(columns, rows[i]));
-        node.subnodes.push_back({nid, attachmentNode(message.attachments[i], unicode)});
+        table.addRow(nid, cellsOf(columns, attachments[i].row));
+        node.subnodes.push_back({nid, std::move(attachments[i].node)});
     }
     node.subnodes.push_back({kNidAttachmentTable, std::move(table).build()});
     return node;
+}
+
+ndb::NodeContent buildMessageNode(const MessageContent& message, bool unicode) {
+    std::vector<AttachmentNode> attachments;
+    attachments.reserve(message.attachments.size());
+    for (const auto& attachment : message.attachments) {
+        ltp::PropertyContextBuilder pc(unicode);
+        for (const auto& [id, value] : attachment.properties)
+            if (value.type != ltp::kPtObject) pc.set(id, value);
+        std::optional<ndb::NodeContent> embedded;
+        if (attachment.embedded) embedded = buildMessageNode(*attachment.embedded, unicode);
+        const auto row = attachmentRow([&](ltp::PropId id) -> std::optional<ltp::PropertyValue> {
+            const auto found = attachment.properties.find(id);
+            if (found == attachment.properties.end()) return std::nullopt;
+            return found->second;
+        });
+        attachments.push_back({row, attachmentNode(pc, std::move(embedded))});
+    }
+    return assembleMessageNode(propertiesNode(message.properties, unicode), message.recipients,
+                               std::move(attachments), unicode);
+}
+
+// The table's own columns count too: a row version an attachment carries is its row's.
+PropertyMap attachmentRow(const std::function<std::optional<ltp::PropertyValue>(ltp::PropId)>& get) {
+    PropertyMap row;
+    for (const auto& column : columnsOf(kAttachmentColumns, {}))
+        if (auto value = get(column.id)) row.emplace(column.id, std::move(*value));
+    return row;
 }
 
 }  // namespace pst::messaging

@@ -30,6 +30,26 @@ ltp::PropId NameMapWriter::idOf(const NamedProperty& property, std::size_t dupli
     return add(property, duplicate);
 }
 
+std::optional<ltp::PropId> NameMapWriter::idFor(const NameToIdMap& source, ltp::PropId id) {
+    auto& known = translated_[source.serial()];
+    const std::size_t at = std::size_t{id} - kFirstNamedId;
+    if (at >= known.size()) known.resize(at + 1, kUnknown);
+    if (known[at] == kUnknown) {
+        const auto named = source.lookup(id);
+        if (!named) {
+            known[at] = kUnnamed;
+        } else {
+            // How many lower ids of the source's map name the same property.
+            std::size_t duplicate = 0;
+            for (const auto& [other, property] : source.entries())
+                if (other < id && property == *named) ++duplicate;
+            known[at] = idOf(*named, duplicate);
+        }
+    }
+    if (known[at] == kUnnamed) return std::nullopt;
+    return known[at];
+}
+
 ltp::PropId NameMapWriter::add(const NamedProperty& property, std::size_t duplicate) {
     if (entries_.size() >= kMaxNamed)
         throw Error(Status::TooLarge, "The new store has no room for more named properties");
@@ -83,6 +103,7 @@ bool NameMapWriter::adopt(const std::vector<const NamedProperty*>& byId) {
         entries_.clear();
         byNumber_.clear();
         byName_.clear();
+        translated_.clear();
         for (const auto* property : byId) add(*property, duplicatesOf(*property));
         onlySeeded_ = false;
     }

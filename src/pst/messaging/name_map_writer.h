@@ -21,6 +21,10 @@ public:
     // 1 for the second, ...) keeps each of them apart so that none of their values is lost.
     // Throws pst::Error(TooLarge) when all 0x7FFF ids are taken.
     ltp::PropId idOf(const NamedProperty& property, std::size_t duplicate = 0);
+    // The id here of named property `id` of `source`, as idOf() gives it (each id of the source
+    // that names one property a second time is a duplicate of it); nullopt when the source's map
+    // does not know the id. Remembered per source map, so that each id is looked up once.
+    std::optional<ltp::PropId> idFor(const NameToIdMap& source, ltp::PropId id);
     // The entry a map holds before any message brings one (readers refuse an empty map).
     void seed(const NamedProperty& property);
     // Whether every id of `source` names the same property here, so that its messages can keep
@@ -43,6 +47,9 @@ private:
     std::map<std::tuple<Guid, std::string, std::size_t>, ltp::PropId> byName_;
     bool onlySeeded_ = false;
     std::map<std::uint64_t, bool> alignedWith_;  // by source map serial
+    // By source map serial: for each source id from 0x8000, its id here, kUnknown or kUnnamed.
+    static constexpr ltp::PropId kUnknown = 0, kUnnamed = 1;
+    std::map<std::uint64_t, std::vector<ltp::PropId>> translated_;
 };
 
 }  // namespace pst::messaging

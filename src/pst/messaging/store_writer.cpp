@@ -124,7 +124,10 @@ void StoreWriter::deleteFolder(Nid folder) {
 std::uint64_t StoreWriter::roomFor(const ndb::NodeContent& node) {
     std::uint64_t bytes = 0;
     for (const auto& block : node.blocks) bytes += block.size() + 2 * ndb::kBlockAlignment;
-    for (const auto& sub : node.subnodes) bytes += roomFor(sub.content) + ndb::kBlockAlignment;
+    for (const auto& sub : node.subnodes) {
+        bytes += sub.storedData ? ndb::FileWriter::copiedFootprint(*sub.storedData) : roomFor(sub.content);
+        bytes += ndb::kBlockAlignment;
+    }
     return bytes;
 }
 
@@ -156,6 +159,10 @@ ndb::NodeRefs StoreWriter::writeMessage(const MessageContent& message) {
         // Measuring a stored message walks its subnodes once more: only worth it under a limit.
         if (sizeLimit() != UINT64_MAX) requireRoom(ndb::FileWriter::copiedFootprint(*message.stored));
         return file_.copyNode(*message.stored);
+    }
+    if (message.built) {
+        requireRoom(roomFor(*message.built));
+        return file_.writeNode(*message.built);
     }
     const auto node = buildMessageNode(message, unicode());
     requireRoom(roomFor(node));

@@ -12,6 +12,7 @@
 #include "pst/ndb/crc.h"
 #include "pst/ndb/density_list_writer.h"
 #include "pst/ndb/header_writer.h"
+#include "pst/util/little_endian.h"
 
 namespace pst::ndb {
 
@@ -284,11 +285,36 @@ NodeRefs FileWriter::writeNode(const NodeContent& content) {
     std::vector<SubnodeEntry> entries;
     entries.reserve(content.subnodes.size());
     for (const auto& sub : content.subnodes) {
-        const NodeRefs child = writeNode(sub.content);
+        const NodeRefs child = sub.storedData ? copyNodeData(*sub.storedData) : writeNode(sub.content);
         entries.push_back({sub.nid, child.dataBid, child.subnodeBid});
     }
     refs.subnodeBid = writeSubnodeTree(std::move(entries));
     return refs;
+}
+
+void FileWriter::copyDataBlocks(const Node& source, std::vector<Bid>& leaves, std::vector<std::uint64_t>& sizes) {
+    const NodeDatabase& db = *source.database();
+    const auto crypt = static_cast<CryptMethod>(db.cryptMethod());
+    for (const Bid bid : source.dataBlockIds()) {
+        const auto stored = db.readRawBlock(bid);
+        sizes.push_back(stored->bytes.size());
+        leaves.push_back(copyStoredBlock(*stored, crypt, bid));
+    }
+}
+
+NodeRefs FileWriter::copyNodeData(const Node& source) {
+    requireOpen();
+    std::vector<Bid> leaves;
+    std::vector<std::uint64_t> sizes;
+    copyDataBlocks(source, leaves, sizes);
+    std::uint64_t total = 0;
+    for (const auto size : sizes) total += size;
+    if (total != source.size()) {
+        throw Error(Status::Corrupt, "The file is damaged: the data of node " + util::hex(source.nid()) + " is " +
+                                         std::to_string(total) + " bytes long but its data tree says " +
+                                         std::to_string(source.size()));
+    }
+    return {writeDataTreeOver(leaves, sizes), 0};
 }
 
 NodeRefs FileWriter::copyNode(const Node& source) {
@@ -302,14 +328,9 @@ NodeRefs FileWriter::copyNode(const Node& source, std::unordered_set<Bid>& seen)
     if (db.unicode() != format_.unicode)
         throw Error(Status::InvalidArgument, "Blocks are copied as stored only between files of one format");
     visitSubnodeTree(source, seen);
-    const auto crypt = static_cast<CryptMethod>(db.cryptMethod());
     std::vector<Bid> leaves;
     std::vector<std::uint64_t> sizes;
-    for (const Bid bid : source.dataBlockIds()) {
-        const auto stored = db.readRawBlock(bid);
-        sizes.push_back(stored->bytes.size());
-        leaves.push_back(copyStoredBlock(*stored, crypt, bid));
-    }
+    copyDataBlocks(source, leaves, sizes);
     NodeRefs refs;
     refs.dataBid = writeDataTreeOver(leaves, sizes);
 

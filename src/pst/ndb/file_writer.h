@@ -70,6 +70,10 @@ public:
     Bid writeSubnodeTree(std::vector<SubnodeEntry> entries);
     // A node's data and, recursively, its subnodes.
     NodeRefs writeNode(const NodeContent& content);
+    // The data of a node of another file (either format, 512-byte pages) without its subnodes,
+    // its blocks copied as stored (see copyStoredBlock). Throws pst::Error(Corrupt) when its
+    // blocks do not hold what its data tree says, InvalidArgument when a block does not fit.
+    NodeRefs copyNodeData(const Node& source);
     // A node of another file of the same format, taken as it is stored: its data blocks copied
     // unchanged (re-encoded only when the files encode differently), its XBLOCK and SLBLOCK
     // trees laid anew over the new BIDs, its subnodes likewise. Throws pst::Error(Corrupt) when
@@ -111,6 +115,7 @@ private:
     Bid writeInternalBlock(const std::vector<std::uint8_t>& body);
     void requireNodeFits(std::size_t blocks, std::uint64_t total) const;
     NodeRefs copyNode(const Node& source, std::unordered_set<Bid>& seen);
+    void copyDataBlocks(const Node& source, std::vector<Bid>& leaves, std::vector<std::uint64_t>& sizes);
     static std::uint64_t copiedFootprint(const Node& source, std::unordered_set<Bid>& seen);
     Bid writeDataTree(const std::vector<Bid>& leaves, std::uint64_t total,
                       const std::vector<std::uint64_t>& sizes);

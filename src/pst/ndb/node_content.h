@@ -3,6 +3,7 @@
 // a table its rows whole), and its subnodes, each again a node of its own.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pst/ndb/types.h"
@@ -10,6 +11,7 @@
 namespace pst::ndb {
 
 struct SubnodeContent;
+class Node;
 
 struct NodeContent {
     std::vector<std::vector<std::uint8_t>> blocks;  // each at most one block's data
@@ -19,6 +21,9 @@ struct NodeContent {
 struct SubnodeContent {
     Nid nid = 0;
     NodeContent content;
+    // Set instead of `content`: a node of another file whose data is taken block for block as
+    // that file stores it (a large value copied between stores of two formats).
+    std::shared_ptr<const Node> storedData = nullptr;
 };
 
 // The blocks a written node refers to: its data (block or XBLOCK tree) and its subnode tree

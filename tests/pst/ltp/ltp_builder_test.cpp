@@ -102,6 +102,42 @@ TEST_P(LtpBuilders, LargePropertyContextKeepsItsHeapReadable) {
     for (PropId id = 1; id <= kCount; ++id) EXPECT_EQ(pc.get(id)->bytes, patterned(100 + id % 50, id)) << id;
 }
 
+// Values set as views of bytes held elsewhere and a large value taken block for block from
+// another file (a Unicode one, whose blocks fit both formats), set out of id order and replaced:
+// each reads back as given, in id order, and the builder refuses a small value as stored data.
+TEST_P(LtpBuilders, PropertyContextTakesViewsAndStoredData) {
+    const auto large = patterned(20000, 3);
+    {
+        FileWriter source(dir.file("source.pst"), {true, pst::ndb::CryptMethod::Permute, 0});
+        source.putNode(0x8024, source.writeNodeData(large), 0, 0);
+        source.putNode(0x8044, source.writeNodeData(patterned(100, 4)), 0, 0);
+        source.close();
+    }
+    const auto sourceDb = NodeDatabase::open(dir.file("source.pst"));
+    const auto viewed = patterned(500, 1);
+    const std::vector<std::uint8_t> flag{1, 0, 0, 0};
+
+    PropertyContextBuilder builder(unicode());
+    builder.setStoredData(0x0030, kPtBinary, sourceDb->node(0x8024));
+    builder.setView(0x0010, kPtBinary, std::span(viewed).first(10));
+    builder.setView(0x0020, kPtInt32, flag);
+    builder.setView(0x0010, kPtBinary, viewed);  // replaces the first
+    builder.setView(0x0040, kPtUnicode, {});
+    EXPECT_THROW(builder.setStoredData(0x0050, kPtBinary, sourceDb->node(0x8044)), pst::Error);
+    const auto db = writeAndOpen(dir.file("views.pst"), unicode(), builder.build());
+
+    const PropertyContext pc(db->node(0x8004));
+    EXPECT_EQ(pc.propertyIds(), (std::vector<PropId>{0x0010, 0x0020, 0x0030, 0x0040}));
+    EXPECT_EQ(pc.get(0x0010)->bytes, viewed);
+    EXPECT_EQ(pc.get(0x0020)->asInt32(), 1);
+    EXPECT_EQ(pc.get(0x0030)->bytes, large);
+    EXPECT_TRUE(pc.get(0x0040)->bytes.empty());
+    const auto stored = pc.stored(0x0030);
+    ASSERT_TRUE(stored && stored->subnode);
+    EXPECT_EQ(stored->subnode->size(), large.size());
+    EXPECT_EQ(pc.stored(0x0010)->bytes.size(), viewed.size());
+}
+
 // Rows of every cell size, cells left out, variable cells in the heap and in a subnode, row ids
 // in no order: small tables keep their rows in the heap, large ones in a subnode of whole rows
 // (and their cells in a heap of many pages, with fill-level bitmaps from page 8 on).
