@@ -90,16 +90,18 @@ std::vector<std::uint8_t> HeapOnNode::readHnid(std::uint32_t hnid) const {
         const auto bytes = get(hnid);
         return {bytes.begin(), bytes.end()};
     }
-    const auto sub = node_.subnode(hnid);
-    if (!sub) damaged(node_.nid(), "names subnode " + hex(hnid) + ", which is missing");
-    return sub->read();
+    return subnodeOf(hnid).read();
 }
 
 std::uint64_t HeapOnNode::hnidSize(std::uint32_t hnid) const {
     if (hnidIsHid(hnid)) return get(hnid).size();
-    const auto sub = node_.subnode(hnid);
+    return subnodeOf(hnid).size();
+}
+
+ndb::Node HeapOnNode::subnodeOf(std::uint32_t hnid) const {
+    auto sub = node_.subnode(hnid);
     if (!sub) damaged(node_.nid(), "names subnode " + hex(hnid) + ", which is missing");
-    return sub->size();
+    return *sub;
 }
 
 }  // namespace pst::ltp

@@ -39,6 +39,8 @@ public:
     std::vector<std::uint8_t> readHnid(std::uint32_t hnid) const;
     // The size of what an HNID names, without reading a subnode's data (only its data tree).
     std::uint64_t hnidSize(std::uint32_t hnid) const;
+    // The subnode an HNID that is no HID names; throws Corrupt when the node has no such subnode.
+    ndb::Node subnodeOf(std::uint32_t hnid) const;
 
 private:
     struct Block {

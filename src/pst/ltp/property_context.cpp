@@ -88,11 +88,7 @@ std::optional<PropertyContext::StoredValue> PropertyContext::stored(PropId id) c
         value.bytes = heap_.get(e->value);
         checkSize(*e, value.bytes.size());
     } else {
-        value.subnode = heap_.node().subnode(e->value);
-        if (!value.subnode) {
-            throw Error(Status::Corrupt, "The file is damaged: the heap of node " + hex(heap_.node().nid()) +
-                                             " names subnode " + hex(e->value) + ", which is missing");
-        }
+        value.subnode = heap_.subnodeOf(e->value);
         checkSize(*e, value.subnode->size());
     }
     return value;

@@ -12,7 +12,6 @@
 #include "pst/ndb/crc.h"
 #include "pst/ndb/density_list_writer.h"
 #include "pst/ndb/header_writer.h"
-#include "pst/util/little_endian.h"
 
 namespace pst::ndb {
 
@@ -292,29 +291,25 @@ NodeRefs FileWriter::writeNode(const NodeContent& content) {
     return refs;
 }
 
-void FileWriter::copyDataBlocks(const Node& source, std::vector<Bid>& leaves, std::vector<std::uint64_t>& sizes) {
+FileWriter::CopiedBlocks FileWriter::copyDataBlocks(const Node& source) {
     const NodeDatabase& db = *source.database();
     const auto crypt = static_cast<CryptMethod>(db.cryptMethod());
+    CopiedBlocks copied;
     for (const Bid bid : source.dataBlockIds()) {
         const auto stored = db.readRawBlock(bid);
-        sizes.push_back(stored->bytes.size());
-        leaves.push_back(copyStoredBlock(*stored, crypt, bid));
+        copied.sizes.push_back(stored->bytes.size());
+        copied.leaves.push_back(copyStoredBlock(*stored, crypt, bid));
     }
+    return copied;
 }
 
 NodeRefs FileWriter::copyNodeData(const Node& source) {
     requireOpen();
-    std::vector<Bid> leaves;
-    std::vector<std::uint64_t> sizes;
-    copyDataBlocks(source, leaves, sizes);
+    const auto copied = copyDataBlocks(source);
     std::uint64_t total = 0;
-    for (const auto size : sizes) total += size;
-    if (total != source.size()) {
-        throw Error(Status::Corrupt, "The file is damaged: the data of node " + util::hex(source.nid()) + " is " +
-                                         std::to_string(total) + " bytes long but its data tree says " +
-                                         std::to_string(source.size()));
-    }
-    return {writeDataTreeOver(leaves, sizes), 0};
+    for (const auto size : copied.sizes) total += size;
+    source.requireSize(total);
+    return {writeDataTreeOver(copied.leaves, copied.sizes), 0};
 }
 
 NodeRefs FileWriter::copyNode(const Node& source) {
@@ -328,11 +323,9 @@ NodeRefs FileWriter::copyNode(const Node& source, std::unordered_set<Bid>& seen)
     if (db.unicode() != format_.unicode)
         throw Error(Status::InvalidArgument, "Blocks are copied as stored only between files of one format");
     visitSubnodeTree(source, seen);
-    std::vector<Bid> leaves;
-    std::vector<std::uint64_t> sizes;
-    copyDataBlocks(source, leaves, sizes);
+    const auto copied = copyDataBlocks(source);
     NodeRefs refs;
-    refs.dataBid = writeDataTreeOver(leaves, sizes);
+    refs.dataBid = writeDataTreeOver(copied.leaves, copied.sizes);
 
     std::vector<SubnodeEntry> entries;
     for (const Node& sub : source.subnodes()) {

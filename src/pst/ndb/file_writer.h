@@ -115,7 +115,11 @@ private:
     Bid writeInternalBlock(const std::vector<std::uint8_t>& body);
     void requireNodeFits(std::size_t blocks, std::uint64_t total) const;
     NodeRefs copyNode(const Node& source, std::unordered_set<Bid>& seen);
-    void copyDataBlocks(const Node& source, std::vector<Bid>& leaves, std::vector<std::uint64_t>& sizes);
+    struct CopiedBlocks {
+        std::vector<Bid> leaves;
+        std::vector<std::uint64_t> sizes;
+    };
+    CopiedBlocks copyDataBlocks(const Node& source);
     static std::uint64_t copiedFootprint(const Node& source, std::unordered_set<Bid>& seen);
     Bid writeDataTree(const std::vector<Bid>& leaves, std::uint64_t total,
                       const std::vector<std::uint64_t>& sizes);

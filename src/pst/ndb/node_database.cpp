@@ -76,11 +76,15 @@ std::vector<std::uint8_t> Node::read() const {
         if (bytes->size() > size_ - out.size()) break;
         out.insert(out.end(), bytes->begin(), bytes->end());
     }
-    if (out.size() != size_) {
-        damaged("the data of node " + hex(nid_) + " is " + std::to_string(out.size()) +
+    requireSize(out.size());
+    return out;
+}
+
+void Node::requireSize(std::uint64_t bytes) const {
+    if (bytes != size_) {
+        damaged("the data of node " + hex(nid_) + " is " + std::to_string(bytes) +
                 " bytes long but its data tree says " + std::to_string(size_));
     }
-    return out;
 }
 
 std::optional<Node> Node::subnode(Nid nid) const {
@@ -326,11 +330,15 @@ NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
     if (largePages()) {
         bytes = std::make_shared<std::vector<std::uint8_t>>(readLargeStored(entry));
     } else {
-        auto stored = std::make_shared<StoredBlock>();
-        stored->bytes = readStored(entry, &stored->crc);
-        bytes = std::make_shared<std::vector<std::uint8_t>>(stored->bytes);
-        // Kept as stored too: a copy that takes the block over then neither reads nor checks it again.
-        if (!bidIsInternal(bid)) storedBlocks_->insert(bidKey(bid), std::move(stored), bytes->size());
+        StoredBlock stored;
+        stored.bytes = readStored(entry, &stored.crc);
+        if (bidIsInternal(bid)) {
+            bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(stored.bytes));
+        } else {
+            // Kept as stored too: a copy that takes the block over then neither reads nor checks it again.
+            bytes = std::make_shared<std::vector<std::uint8_t>>(stored.bytes);
+            storedBlocks_->insert(bidKey(bid), std::make_shared<const StoredBlock>(std::move(stored)), bytes->size());
+        }
     }
     // A writer compresses first and encodes what it stores, so reading goes the other way.
     if (!bidIsInternal(bid)) decodeBlock(*bytes, static_cast<CryptMethod>(cryptMethod()), entry.bid);

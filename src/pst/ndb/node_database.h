@@ -40,6 +40,8 @@ public:
     // The same bytes shared with the block cache, for readers that look at a block many times.
     std::shared_ptr<const std::vector<std::uint8_t>> sharedBlock(std::size_t i) const;
     std::vector<std::uint8_t> read() const;  // all data, concatenated (bounded by size())
+    // Throws pst::Error(Corrupt) unless `bytes`, what the data blocks hold together, is size().
+    void requireSize(std::uint64_t bytes) const;
     std::optional<Node> subnode(Nid nid) const;  // from the SLBLOCK/SIBLOCK tree; nullopt if absent
     std::vector<Nid> subnodeIds() const;
     std::vector<Node> subnodes() const;  // every subnode, in NID order
