@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <ostream>
-#include <set>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -13,9 +12,9 @@
 #include "cli/password_file.h"
 #include "cli/source_session.h"
 #include "runs/folder_tree_walk.h"
+#include "runs/twin_folders.h"
 #include "store/stated_item_count.h"
 #include "store/store_error.h"
-#include "store/text_compare.h"
 
 namespace cli {
 namespace {
@@ -46,27 +45,26 @@ struct StopsTheRun {
 // What could not be copied is told on standard error and counted by items: an item that fails,
 // and the items of a folder whose item list cannot be read (as many as the folder says it
 // holds). The rest is still copied, unless the new file itself cannot be written any more.
-// The tree is copied as it is: two source folders of one name under one parent (as stores
-// synchronised from a server hold them) stay two folders, each with its own items. Only a folder
-// the new store already had (Deleted Items) takes the source's folder of its name.
+// The tree is copied by the rule every split follows (runs/twin_folders.h): like-named sibling
+// folders stay two folders, each with its own items.
 class Copier : public runs::FolderTreeVisitor {
 public:
     // The top is not owned: the aliasing pointer only lets it share the stack with the copies.
     Copier(std::ostream& err, store::Folder& targetTop) : err_(err) {
-        targets_.push_back({std::shared_ptr<store::Folder>(std::shared_ptr<store::Folder>(), &targetTop), {}});
+        targets_.emplace_back(std::shared_ptr<store::Folder>(std::shared_ptr<store::Folder>(), &targetTop));
     }
 
     void CopyTree(const store::Folder& sourceTop) {
-        CopyItems(sourceTop, *targets_.back().folder);
+        CopyItems(sourceTop, *targets_.back().parent());
         runs::WalkFolderTree(sourceTop, *this);
     }
 
-    bool EnterFolder(const store::Folder& folder) override {
+    bool EnterFolder(const std::shared_ptr<store::Folder>& folder) override {
         StopWhenInterrupted();
-        auto copy = CopyOf(folder, targets_.back());
+        auto copy = targets_.back().Add(folder->FolderName(), FolderClassOf(folder->DefaultMessageClass()));
         ++folders_;
-        CopyItems(folder, *copy);
-        targets_.push_back({std::move(copy), {}});
+        CopyItems(*folder, *copy);
+        targets_.emplace_back(std::move(copy));
         return true;
     }
     void LeaveFolder(const store::Folder&) override { targets_.pop_back(); }
@@ -81,20 +79,6 @@ public:
     int folders() const { return folders_; }
 
 private:
-    struct Target {
-        std::shared_ptr<store::Folder> folder;
-        std::set<std::string> namesCopied;  // case folded, as folder names compare
-    };
-
-    static std::shared_ptr<store::Folder> CopyOf(const store::Folder& folder, Target& parent) {
-        const auto name = folder.FolderName();
-        const auto siblings = parent.folder->SubFolders();
-        if (parent.namesCopied.insert(store::FoldCase(name)).second) {
-            if (auto kept = siblings->At(name)) return kept;
-        }
-        return siblings->AddFolderBesideNamesake(name, FolderClassOf(folder.DefaultMessageClass()));
-    }
-
     void CopyItems(const store::Folder& source, store::Folder& target) {
         const auto path = source.FolderPath();
         std::shared_ptr<store::Items> items;
@@ -140,7 +124,7 @@ private:
     }
 
     std::ostream& err_;
-    std::vector<Target> targets_;  // the copy of each folder entered so far
+    std::vector<runs::TwinFolders> targets_;  // below the copy of each folder entered so far
     std::uint64_t items_ = 0, itemsFailed_ = 0;
     int folders_ = 0;
     std::vector<std::string> unreadFolders_;  // folders whose items or subfolders could not be read

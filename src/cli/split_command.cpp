@@ -16,6 +16,7 @@
 #include "cli/split_progress.h"
 #include "runs/folder_walk.h"
 #include "runs/local_time.h"
+#include "runs/run_summary.h"
 #include "runs/size_limit.h"
 #include "runs/split_run.h"
 #include "store/store_error.h"
@@ -76,12 +77,19 @@ std::vector<std::string> SelectedFolders(const SourceSession& source, const std:
     return selected;
 }
 
+// Files with a new password are always written with compressible encryption: another kind
+// asked for beside a password is refused rather than silently replaced.
 runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::string& sourcePath) {
     runs::OutputOptions options;
-    if (const auto file = arguments.value("--new-password-file")) options.password = ReadNewPasswordFile(*file);
+    const auto encryption = EncryptionNamed(arguments.value("--encryption"));
+    const auto passwordFile = arguments.value("--new-password-file");
+    if (passwordFile && encryption && *encryption != runs::Encryption::Compressible)
+        throw UsageError("--encryption " + *arguments.value("--encryption") +
+                         " cannot go with --new-password-file: files with a password are written with "
+                         "compressible encryption");
+    if (passwordFile) options.password = ReadNewPasswordFile(*passwordFile);
     options.formatCode = runs::FormatCode(AnsiNamed(arguments.value("--format")), SourceSizeText(sourcePath));
-    options.encryptionCode =
-        runs::EncryptionCode(EncryptionNamed(arguments.value("--encryption")).value_or(runs::Encryption::None));
+    options.encryptionCode = runs::EncryptionCode(encryption.value_or(runs::Encryption::None));
     return options;
 }
 
@@ -122,6 +130,7 @@ int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) 
     const runs::RunReport& report = *progress.report();
     out << "Output folder: " << report.outputFolder << '\n';
     for (const auto& path : report.outputs) out << path << '\n';
+    for (const auto& sentence : runs::RunSummary(report)) err << sentence << '\n';
     for (const runs::RunFailures* failures : {&report.outputsNotCreated, &report.foldersStoppedEarly,
                                               &report.itemsNotCopied, &report.profileNotAttached})
         for (const auto& line : failures->lines) err << "quoravel: " << line << '\n';

@@ -5,6 +5,7 @@
 #include "app/link_label.h"
 #include "app/resource_images.h"
 #include "app/services.h"
+#include "runs/run_summary.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -58,6 +59,11 @@ COstrelNewPSTFilesDlg::COstrelNewPSTFilesDlg(QWidget* parent) : QuoravelDialog(p
     connect(folder, &LinkLabel::clicked, this,
             [this](const QString& path) { ShowInFileManagerOrSay(this, path); });
 
+    auto* summary = add(kSummary, new QLabel(this));
+    summary->setWordWrap(true);
+    summary->hide();
+    layout->addWidget(summary);
+
     auto* note = add(kFailureNote, new QLabel(this));
     note->setWordWrap(true);
     note->setStyleSheet("color: #b02317; font-weight: bold;");
@@ -96,7 +102,16 @@ void COstrelNewPSTFilesDlg::SetReport(const runs::RunReport& report) {
         m_files->insertRow(row);
         m_files->setItem(row, 0, new QTableWidgetItem(ResourceIcon(198), QString::fromStdString(path)));
     }
+    ShowSummary(report);
     ShowFailures(report);
+}
+
+void COstrelNewPSTFilesDlg::ShowSummary(const runs::RunReport& report) {
+    QStringList sentences;
+    for (const std::string& sentence : runs::RunSummary(report)) sentences << QString::fromStdString(sentence);
+    auto* summary = control<QLabel>(kSummary);
+    summary->setText(sentences.join(' '));
+    summary->show();
 }
 
 void COstrelNewPSTFilesDlg::SetContents(const std::string& outputFolder,
@@ -105,6 +120,7 @@ void COstrelNewPSTFilesDlg::SetContents(const std::string& outputFolder,
     report.outputFolder = outputFolder;
     report.outputs = outputs;
     SetReport(report);
+    control<QLabel>(kSummary)->hide();  // no run to sum up
 }
 
 void COstrelNewPSTFilesDlg::ShowFailures(const runs::RunReport& report) {

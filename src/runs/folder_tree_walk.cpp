@@ -17,7 +17,7 @@ void WalkFolderTree(const store::Folder& top, FolderTreeVisitor& visitor) {
         std::shared_ptr<store::Folder> sub;
         try {
             sub = subfolders->At(position);
-            if (!sub || !visitor.EnterFolder(*sub)) continue;
+            if (!sub || !visitor.EnterFolder(sub)) continue;
         } catch (const store::StoreError& error) {
             visitor.FolderFailed(top, error);
             continue;

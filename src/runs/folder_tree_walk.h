@@ -4,6 +4,8 @@
 // the opening step, the mirror of the runs, the command line's folder lists and the convert all
 // walk this way.
 
+#include <memory>
+
 #include "store/contract.h"
 #include "store/store_error.h"
 
@@ -12,8 +14,9 @@ namespace runs {
 class FolderTreeVisitor {
 public:
     virtual ~FolderTreeVisitor() = default;
-    // A folder below the top, before its subfolders; false leaves its subfolders out.
-    virtual bool EnterFolder(const store::Folder& folder) = 0;
+    // A folder below the top, before its subfolders; false leaves its subfolders out. The handle
+    // may be kept.
+    virtual bool EnterFolder(const std::shared_ptr<store::Folder>& folder) = 0;
     // After the subfolders of a folder that EnterFolder took.
     virtual void LeaveFolder(const store::Folder&) {}
     // The subfolders of `parent`, or one of them, could not be read, or EnterFolder failed. The

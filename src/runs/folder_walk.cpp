@@ -16,10 +16,10 @@ class EntryCollector : public FolderTreeVisitor {
 public:
     explicit EntryCollector(FolderWalk& walk) : m_walk(walk) {}
 
-    bool EnterFolder(const store::Folder& folder) override {
-        const std::uint32_t items = folder.FolderItems()->Count();
-        const std::string path = folder.FolderPath();
-        m_walk.entries.push_back(FolderEntry(path, items, folder.DefaultMessageClass()));
+    bool EnterFolder(const std::shared_ptr<store::Folder>& folder) override {
+        const std::uint32_t items = folder->FolderItems()->Count();
+        const std::string path = folder->FolderPath();
+        m_walk.entries.push_back(FolderEntry(path, items, folder->DefaultMessageClass()));
         m_walk.paths.push_back(path);
         m_walk.totalItems += items;
         return true;

@@ -1,39 +1,16 @@
 #include "runs/item_copy.h"
 
 #include <array>
+#include <map>
 #include <utility>
 #include <vector>
 
-#include "runs/folder_tree_walk.h"
+#include "runs/twin_folders.h"
 #include "runs/run_context.h"
 #include "store/store_error.h"
 
 namespace runs {
 namespace {
-
-// Builds the twin of each source folder below the target, keeping the chain of twins of the
-// folders entered so far.
-class Mirror : public FolderTreeVisitor {
-public:
-    // The target is not owned: the aliasing pointer only lets it share the chain with the twins.
-    Mirror(RunPage& page, store::Folder& target) : m_page(page) { m_twins.emplace_back(std::shared_ptr<store::Folder>(), &target); }
-
-    bool EnterFolder(const store::Folder& folder) override {
-        if (!m_page.KeepRunning()) return false;
-        const auto name = folder.FolderName();
-        const auto siblings = m_twins.back()->SubFolders();
-        auto twin = siblings->At(name);
-        if (!twin) twin = siblings->AddFolder(name, FolderClassFor(folder.DefaultMessageClass()));
-        m_twins.push_back(std::move(twin));
-        return true;
-    }
-    void LeaveFolder(const store::Folder&) override { m_twins.pop_back(); }
-    void FolderFailed(const store::Folder&, const store::StoreError&) override {}
-
-private:
-    RunPage& m_page;
-    std::vector<std::shared_ptr<store::Folder>> m_twins;
-};
 
 std::string Describe(const store::StoreError& error) { return error.description(); }
 
@@ -53,15 +30,25 @@ std::optional<std::string> FolderClassFor(const std::string& defaultMessageClass
     return std::nullopt;
 }
 
-void MirrorFolderTree(RunPage& page, const store::Folder& source, store::Folder& target) {
-    Mirror mirror(page, target);
-    WalkFolderTree(source, mirror);
-}
-
-std::string TwinPath(const std::string& folderPath, const std::string& sourceRootPath,
-                     const std::string& targetRootPath) {
-    if (folderPath.compare(0, sourceRootPath.size(), sourceRootPath) != 0) return folderPath;
-    return targetRootPath + folderPath.substr(sourceRootPath.size());
+std::vector<std::shared_ptr<store::Folder>> MirrorFolderTree(RunPage& page, const SourceTree& source,
+                                                             store::Folder& target) {
+    // The target is not owned: the aliasing pointer only lets it stand beside the twins.
+    const std::shared_ptr<store::Folder> top(std::shared_ptr<store::Folder>(), &target);
+    std::vector<std::shared_ptr<store::Folder>> twins(source.folders.size());
+    std::map<std::optional<std::size_t>, TwinFolders> siblingsBelow;  // by the parent's index
+    for (std::size_t index = 0; index < source.folders.size() && page.KeepRunning(); ++index) {
+        const SourceFolder& folder = source.folders[index];
+        const auto& parentTwin = folder.parent ? twins[*folder.parent] : top;
+        if (!parentTwin) continue;
+        auto siblings = siblingsBelow.try_emplace(folder.parent, parentTwin).first;
+        try {
+            twins[index] = siblings->second.Add(folder.folder->FolderName(),
+                                                FolderClassFor(folder.folder->DefaultMessageClass()));
+        } catch (const store::StoreError&) {
+            // Left without a twin: its items are reported as not copied when it is selected.
+        }
+    }
+    return twins;
 }
 
 std::string ItemName(const std::string& folderPath, std::uint32_t position, const std::string& subject) {
@@ -87,17 +74,21 @@ void CopyItem(const store::Item& item, store::Items& targetItems) {
     }
 }
 
-std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const store::Session& output,
-                              const std::string& folderPath, const std::string& sourceRootPath,
+std::uint64_t CopyFolderItems(RunPage& page, const SourceFolder& source, const std::shared_ptr<store::Folder>& twin,
                               const ItemFilter& filter, RunReport& report) {
+    const std::string& folderPath = source.path;
     std::shared_ptr<store::Items> items, targetItems;
     std::uint32_t count = 0;
     try {
-        items = source.FindFolderByPath(folderPath)->FolderItems();
+        items = source.folder->FolderItems();
         count = items->Count();
+        report.itemsSelected += count;
         if (count == 0) return 0;
-        const auto twinPath = TwinPath(folderPath, sourceRootPath, TopFolderOf(output)->FolderPath());
-        targetItems = output.FindFolderByPath(twinPath)->FolderItems();
+        if (!twin) {
+            report.foldersStoppedEarly.Add(folderPath + ": its folder could not be made in the output PST file.");
+            return 0;
+        }
+        targetItems = twin->FolderItems();
     } catch (const store::StoreError& error) {
         report.foldersStoppedEarly.Add(folderPath + ": " + Describe(error));
         return 0;
@@ -110,11 +101,13 @@ std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const
             const auto item = items->At(position);
             if (!item) {
                 report.itemsNotCopied.Add(ItemName(folderPath, position, "") + ": it cannot be read");
-            } else if (filter(*item)) {
+            } else if (const Verdict verdict = filter(*item); verdict) {
                 subject = item->ItemSubject();
                 page.ItemLine(SavingLine(position, count, subject));
                 CopyItem(*item, *targetItems);
                 ++copied;
+            } else {
+                ++report.itemsLeftOut[*verdict.leftOut];
             }
         } catch (const store::StoreError& error) {
             report.itemsNotCopied.Add(ItemName(folderPath, position, subject) + ": " + Describe(error));

@@ -1,8 +1,8 @@
 #pragma once
 // The folder and item routines every split run fills its outputs with:
 //  - MirrorFolderTree recreates the source's folder tree below an output's top folder (same names
-//    and nesting, a folder class from each source folder's default message class; a folder the
-//    output already holds under that name, compared without regard to case, is reused);
+//    and nesting, a folder class from each source folder's default message class), by the one
+//    rule of TwinFolders;
 //  - CopyFolderItems copies the items of one selected source folder into its twin, through the
 //    mode's item filter;
 //  - PruneEmptyFolders deletes, bottom-up, every folder left with no items and no subfolders.
@@ -15,10 +15,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runs/item_filters.h"
 #include "runs/run_page.h"
 #include "runs/run_report.h"
+#include "runs/source_tree.h"
 #include "store/contract.h"
 
 namespace runs {
@@ -27,13 +29,11 @@ namespace runs {
 // default. A journal folder gets "IPF.Journal".
 std::optional<std::string> FolderClassFor(const std::string& defaultMessageClass);
 
-// Polls page.KeepRunning() before and after every subfolder.
-void MirrorFolderTree(RunPage& page, const store::Folder& source, store::Folder& target);
-
-// The path of the folder with the same names in another store: `folderPath` with its leading
-// `sourceRootPath` replaced by `targetRootPath`.
-std::string TwinPath(const std::string& folderPath, const std::string& sourceRootPath,
-                     const std::string& targetRootPath);
+// The twin of every folder of `source` below `target`, indexed as source.folders; null where the
+// twin could not be made (or its parent's could not), or once page.KeepRunning() said stop, which
+// is polled before every folder.
+std::vector<std::shared_ptr<store::Folder>> MirrorFolderTree(RunPage& page, const SourceTree& source,
+                                                             store::Folder& target);
 
 // "Saving email 3 from 120: Weekly report".
 std::string SavingLine(std::uint32_t position, std::uint32_t count, const std::string& subject);
@@ -46,10 +46,9 @@ std::string ItemName(const std::string& folderPath, std::uint32_t position, cons
 // when this item alone fails.
 void CopyItem(const store::Item& item, store::Items& targetItems);
 
-// Copies the items of the selected folder `folderPath` of `source` into its twin in `output`.
+// Copies the items of the selected folder `source` into `twin` (null when the output has none).
 // Polls page.KeepRunning() before every item. Returns the number of items copied.
-std::uint64_t CopyFolderItems(RunPage& page, const store::Session& source, const store::Session& output,
-                              const std::string& folderPath, const std::string& sourceRootPath,
+std::uint64_t CopyFolderItems(RunPage& page, const SourceFolder& source, const std::shared_ptr<store::Folder>& twin,
                               const ItemFilter& filter, RunReport& report);
 
 // Deletes every folder below and including `folder` that has no items and no subfolders (the

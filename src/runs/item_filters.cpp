@@ -13,7 +13,7 @@ constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 
 }  // namespace
 
-bool EveryItem(const store::Item&) { return true; }
+Verdict EveryItem(const store::Item&) { return kTaken; }
 
 std::optional<std::int64_t> TimeValueOfFileTime(store::FileTime fileTime) {
     std::int64_t seconds = fileTime / kFileTimeUnitsPerSecond;
@@ -38,13 +38,14 @@ std::optional<store::FileTime> ItemDate(const store::Item& item) {
 ItemFilter DateRangeTest(std::vector<DateRange> ranges) {
     return [ranges = std::move(ranges)](const store::Item& item) {
         const auto date = ItemDate(item);
-        if (!date) return false;
+        if (!date) return Verdict{LeftOut::kNoDate};
         const auto time = TimeValueOfFileTime(*date);
-        if (!time) return false;
-        if (ranges.empty()) return true;
-        return std::any_of(ranges.begin(), ranges.end(), [&](const DateRange& range) {
+        if (!time) return Verdict{LeftOut::kOutsideRanges};
+        if (ranges.empty()) return kTaken;
+        const bool inRange = std::any_of(ranges.begin(), ranges.end(), [&](const DateRange& range) {
             return range.start <= *time && *time <= range.end;
         });
+        return inRange ? kTaken : Verdict{LeftOut::kOutsideRanges};
     };
 }
 
@@ -54,9 +55,10 @@ ItemFilter SenderTest(std::vector<std::string> addresses) {
         try {
             address = item.SenderEmailAddress();
         } catch (const store::StoreError&) {
-            return false;
+            return Verdict{LeftOut::kNoSenderAddress};
         }
-        return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
+        const bool chosen = std::find(addresses.begin(), addresses.end(), address) != addresses.end();
+        return chosen ? kTaken : Verdict{LeftOut::kOtherSender};
     };
 }
 

@@ -14,11 +14,21 @@
 
 namespace runs {
 
-// Says whether an item is copied.
-using ItemFilter = std::function<bool(const store::Item&)>;
+// Why a rule leaves an item out.
+enum class LeftOut { kNoDate, kOutsideRanges, kNoSenderAddress, kOtherSender };
+
+// A rule's answer for one item: taken (true), or left out for a reason.
+struct Verdict {
+    std::optional<LeftOut> leftOut;
+    explicit operator bool() const { return !leftOut; }
+};
+inline constexpr Verdict kTaken{};
+
+// Says whether an item is copied, and why not.
+using ItemFilter = std::function<Verdict(const store::Item&)>;
 
 // Every item passes (the single and separate splits).
-bool EveryItem(const store::Item&);
+Verdict EveryItem(const store::Item&);
 
 // The time value (seconds since 1970-01-01 00:00:00 UTC) of a stored date (100-ns units since
 // 1601); none outside 1970-01-01 00:00:00 to 3000-12-31 23:59:59 UTC.

@@ -34,14 +34,30 @@ std::shared_ptr<store::Folder> TopFolderOf(const store::Session& session) {
     return session.StoreList()->MainStore()->TopFolder();
 }
 
-std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const store::Session& source,
-                                                     const OutputName& name) {
-    auto output = NewSession(run);
-    CreateOutputStore(*output, name.path, name.displayName, run.request.output);
+SelectedSource OpenSelectedSource(RunContext& run) {
+    SelectedSource source{OpenSource(run), {}, {}};
     try {
-        MirrorFolderTree(run.page, *TopFolderOf(source), *TopFolderOf(*output));
+        const auto top = TopFolderOf(*source.session);
+        source.tree = ReadSourceTree(*top);
+        auto selection = SelectFolders(source.tree, top->FolderPath(), run.request.selectedFolders);
+        source.selected = std::move(selection.folders);
+        for (const auto& path : selection.unknown)
+            run.report.foldersStoppedEarly.Add(path + ": the source PST file has no such folder.");
+    } catch (const store::StoreError& error) {
+        SessionCloser closer(*source.session);
+        throw EarlyStop("The source PST file " + run.request.sourcePath + " could not be read: " +
+                        error.description());
+    }
+    return source;
+}
+
+MirroredOutput CreateMirroredOutput(RunContext& run, const SourceTree& source, const OutputName& name) {
+    MirroredOutput output{NewSession(run), {}};
+    CreateOutputStore(*output.session, name.path, name.displayName, run.request.output);
+    try {
+        output.twins = MirrorFolderTree(run.page, source, *TopFolderOf(*output.session));
     } catch (const store::StoreError&) {
-        SessionCloser closer(*output);  // an output left half made is still closed sound
+        SessionCloser closer(*output.session);  // an output left half made is still closed sound
         throw;
     }
     return output;

@@ -7,12 +7,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runs/output_naming.h"
 #include "runs/run_page.h"
 #include "runs/run_report.h"
 #include "runs/session_closer.h"
 #include "runs/session_factory.h"
+#include "runs/source_tree.h"
 #include "runs/split_request.h"
 
 namespace runs {
@@ -38,9 +40,27 @@ std::unique_ptr<store::Session> OpenSource(const RunContext& run);
 
 std::shared_ptr<store::Folder> TopFolderOf(const store::Session& session);
 
+// The source of a run with its folder tree and the folders the request selects in it.
+struct SelectedSource {
+    std::unique_ptr<store::Session> session;
+    SourceTree tree;
+    std::vector<std::size_t> selected;  // indexes into tree.folders, each folder once
+
+    const SourceFolder& folder(std::size_t position) const { return tree.folders[selected[position]]; }
+};
+
+// Opens the source and finds the selected folders; a selected path the source does not have is
+// reported as a folder not copied. EarlyStop when the source or its tree cannot be read.
+SelectedSource OpenSelectedSource(RunContext& run);
+
+// An output with the twin of every source folder, indexed as the source tree's folders.
+struct MirroredOutput {
+    std::unique_ptr<store::Session> session;
+    std::vector<std::shared_ptr<store::Folder>> twins;
+};
+
 // Creates the output `name` and mirrors the source's folder tree into it. Throws StoreError.
-std::unique_ptr<store::Session> CreateMirroredOutput(RunContext& run, const store::Session& source,
-                                                     const OutputName& name);
+MirroredOutput CreateMirroredOutput(RunContext& run, const SourceTree& source, const OutputName& name);
 
 // Prunes and closes an output holding `itemsCopied` of the run's items; lists it when it closed
 // sound, else reports it as not created and its items as not copied. `pruned` is told of each

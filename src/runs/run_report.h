@@ -4,8 +4,11 @@
 // the outputs and, when anything failed, says so and lists what failed.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "runs/item_filters.h"
 
 namespace runs {
 
@@ -30,6 +33,9 @@ struct RunReport {
     RunFailures outputsNotCreated;     // e.g. "/dest/x.pst: <reason>"
     RunFailures profileNotAttached;    // outputs that could not be added to the mail profile
     std::uint64_t itemsCopied = 0;
+    std::uint64_t itemsSelected = 0;   // items in the selected folders, whether the rule took them or not
+    std::map<LeftOut, std::uint64_t> itemsLeftOut;  // items the rule left out, by reason (not failures)
+    std::vector<std::string> notes;    // what a person should know that is no failure
 
     bool HasFailures() const {
         return itemsNotCopied.Any() || foldersStoppedEarly.Any() || outputsNotCreated.Any() ||

@@ -1,7 +1,9 @@
 #include "runs/sender_enumeration.h"
 
 #include "runs/session_closer.h"
+#include "runs/source_tree.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -14,14 +16,12 @@ public:
         : m_observer(observer), m_result(result) {}
 
     // False when stopped.
-    bool VisitFolder(const store::Session& session, const std::string& folderPath) {
-        const auto folder = session.FindFolderByPath(folderPath);
-        if (!folder) throw std::runtime_error("The folder " + folderPath + " is not in the source");
-        const auto items = folder->FolderItems();
+    bool VisitFolder(const SourceFolder& folder) {
+        const auto items = folder.folder->FolderItems();
         const std::uint32_t count = items->Count();
         for (std::uint32_t number = 1; number <= count; ++number) {
             if (!m_observer.KeepRunning()) return false;
-            VisitItem(*items, number, folderPath);
+            VisitItem(*items, number, folder.path);
         }
         return true;
     }
@@ -44,15 +44,25 @@ private:
     EnumerationResult& m_result;
 };
 
+// Folders are found by their place in the tree, so that like-named siblings are two folders.
 void Enumerate(const store::Session& session, const std::vector<std::string>& folderPaths,
                SenderEnumerationObserver& observer, EnumerationResult& result) {
+    const auto top = session.StoreList()->MainStore()->TopFolder();
+    const SourceTree tree = ReadSourceTree(*top);
+    // The folders named before a path the source does not have are still visited.
+    const auto unknown = SelectFolders(tree, top->FolderPath(), folderPaths).unknown;
+    const auto firstUnknown =
+        unknown.empty() ? folderPaths.end() : std::find(folderPaths.begin(), folderPaths.end(), unknown.front());
+    const FolderSelection selection =
+        SelectFolders(tree, top->FolderPath(), std::vector<std::string>(folderPaths.begin(), firstUnknown));
     Enumeration enumeration(observer, result);
-    for (const std::string& folderPath : folderPaths) {
-        if (!observer.KeepRunning() || !enumeration.VisitFolder(session, folderPath)) {
+    for (const std::size_t index : selection.folders) {
+        if (!observer.KeepRunning() || !enumeration.VisitFolder(tree.folders[index])) {
             result.end = EnumerationEnd::Stopped;
             return;
         }
     }
+    if (!unknown.empty()) throw std::runtime_error("The folder " + unknown.front() + " is not in the source");
 }
 
 void OpenAndEnumerate(store::Session& session, const SenderSource& source,

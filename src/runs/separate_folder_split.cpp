@@ -7,33 +7,27 @@
 namespace runs {
 
 void RunSeparateFolderSplit(RunContext& run) {
-    const auto source = OpenSource(run);
-    SessionCloser sourceCloser(*source);
-    std::string sourceRootPath;
-    try {
-        sourceRootPath = TopFolderOf(*source)->FolderPath();
-    } catch (const store::StoreError& error) {
-        throw EarlyStop("The source PST file " + run.request.sourcePath +
-                        " could not be read: " + error.description());
-    }
+    const auto source = OpenSelectedSource(run);
+    SessionCloser sourceCloser(*source.session);
     ProfileAttacher attacher(run);
-    const auto& folders = run.request.selectedFolders;
-    if (!folders.empty()) run.page.StartFolders(folders.size());
-    for (std::size_t i = 0; i < folders.size() && run.page.KeepRunning(); ++i) {
+    const std::size_t count = source.selected.size();
+    if (count != 0) run.page.StartFolders(count);
+    for (std::size_t i = 0; i < count && run.page.KeepRunning(); ++i) {
         const OutputName name = ChooseOutputName(run.report.outputFolder, NamesOf(kSplitSeparatePsts).baseName,
                                                  static_cast<unsigned>(i));
-        std::unique_ptr<store::Session> output;
+        MirroredOutput output;
         try {
-            output = CreateMirroredOutput(run, *source, name);
+            output = CreateMirroredOutput(run, source.tree, name);
         } catch (const store::StoreError& error) {
             run.report.outputsNotCreated.Add(name.path + ": " + error.description());
             continue;
         }
-        run.page.StartFolder(i + 1, FolderLine(folders[i]));
+        const SourceFolder& folder = source.folder(i);
+        run.page.StartFolder(i + 1, FolderLine(folder.path));
         const auto copied =
-            CopyFolderItems(run.page, *source, *output, folders[i], sourceRootPath, EveryItem, run.report);
+            CopyFolderItems(run.page, folder, output.twins[source.selected[i]], EveryItem, run.report);
         const std::size_t listed = run.report.outputs.size();
-        FinishOutput(run, *output, name, copied);
+        FinishOutput(run, *output.session, name, copied);
         if (run.report.outputs.size() > listed) attacher.Attach(name);
     }
 }

@@ -10,25 +10,24 @@ std::string FolderLine(const std::string& folderPath) {
 }
 
 void RunSingleOutputSplit(RunContext& run, const std::string& baseName, const ItemFilter& filter) {
-    const auto source = OpenSource(run);
-    SessionCloser sourceCloser(*source);
+    const auto source = OpenSelectedSource(run);
+    SessionCloser sourceCloser(*source.session);
     const OutputName name = ChooseOutputName(run.report.outputFolder, baseName);
-    std::unique_ptr<store::Session> output;
-    std::string sourceRootPath;
+    MirroredOutput output;
     try {
-        output = CreateMirroredOutput(run, *source, name);
-        sourceRootPath = TopFolderOf(*source)->FolderPath();
+        output = CreateMirroredOutput(run, source.tree, name);
     } catch (const store::StoreError& error) {
         throw EarlyStop("The output PST file " + name.path + " could not be created: " + error.description());
     }
-    const auto& folders = run.request.selectedFolders;
-    if (!folders.empty()) run.page.StartFolders(folders.size());
+    const std::size_t count = source.selected.size();
+    if (count != 0) run.page.StartFolders(count);
     std::uint64_t copied = 0;
-    for (std::size_t i = 0; i < folders.size() && run.page.KeepRunning(); ++i) {
-        run.page.StartFolder(i + 1, FolderLine(folders[i]));
-        copied += CopyFolderItems(run.page, *source, *output, folders[i], sourceRootPath, filter, run.report);
+    for (std::size_t i = 0; i < count && run.page.KeepRunning(); ++i) {
+        const SourceFolder& folder = source.folder(i);
+        run.page.StartFolder(i + 1, FolderLine(folder.path));
+        copied += CopyFolderItems(run.page, folder, output.twins[source.selected[i]], filter, run.report);
     }
-    FinishOutput(run, *output, name, copied);
+    FinishOutput(run, *output.session, name, copied);
     if (!run.report.outputs.empty()) ProfileAttacher(run).Attach(name);
 }
 

@@ -16,13 +16,12 @@ public:
     explicit SizeSplit(RunContext& run) : m_run(run), m_page(run.page) {}
 
     void Run() {
-        m_source = OpenSource(m_run);
-        SessionCloser sourceCloser(*m_source);
-        const auto& folders = m_run.request.selectedFolders;
-        if (!folders.empty()) StartProgress();
-        for (const auto& folder : folders) {
+        m_source = OpenSelectedSource(m_run);
+        SessionCloser sourceCloser(*m_source.session);
+        if (!m_source.selected.empty()) StartProgress();
+        for (const std::size_t index : m_source.selected) {
             if (!m_page.KeepRunning() || m_failedOutput) break;
-            CopyFolder(folder);
+            CopyFolder(index);
         }
         CloseOutput();
         ProfileAttacher attacher(m_run);
@@ -32,35 +31,35 @@ public:
 private:
     void StartProgress() {
         try {
-            const auto top = TopFolderOf(*m_source);
-            m_sourceRootPath = top->FolderPath();
-            m_page.StartItems(WalkFolders(*top).totalItems);
+            m_page.StartItems(WalkFolders(*TopFolderOf(*m_source.session)).totalItems);
         } catch (const store::StoreError& error) {
             throw EarlyStop("The source PST file " + m_run.request.sourcePath + " could not be read: " +
                             error.description());
         }
     }
 
-    void CopyFolder(const std::string& folderPath) {
+    void CopyFolder(std::size_t index) {
+        const std::string& folderPath = m_source.tree.folders[index].path;
         std::shared_ptr<store::Items> items;
         std::uint32_t count = 0;
         try {
-            items = m_source->FindFolderByPath(folderPath)->FolderItems();
+            items = m_source.tree.folders[index].folder->FolderItems();
             count = items->Count();
+            m_run.report.itemsSelected += count;
         } catch (const store::StoreError& error) {
             return m_run.report.foldersStoppedEarly.Add(folderPath + ": " + error.description());
         }
         m_twin.reset();
         for (std::uint32_t position = 1; position <= count && m_page.KeepRunning(); ++position) {
-            if (!CopyItemAt(*items, position, count, folderPath)) return;
+            if (!CopyItemAt(*items, position, count, index)) return;
             m_page.ItemPosition(++m_progress);
         }
     }
 
     // False when the rest of the folder cannot be copied.
-    bool CopyItemAt(const store::Items& items, std::uint32_t position, std::uint32_t count,
-                    const std::string& folderPath) {
-        if (!OpenOutputIfNone() || !FindTwin(folderPath)) return false;
+    bool CopyItemAt(const store::Items& items, std::uint32_t position, std::uint32_t count, std::size_t index) {
+        const std::string& folderPath = m_source.tree.folders[index].path;
+        if (!OpenOutputIfNone() || !FindTwin(index)) return false;
         std::shared_ptr<store::Item> item;
         std::string subject;
         try {
@@ -75,14 +74,14 @@ private:
             return true;
         }
         m_page.ItemLine(SavingLine(position, count, subject));
-        if (!CopyIntoOutput(*item, folderPath, ItemName(folderPath, position, subject))) return false;
+        if (!CopyIntoOutput(*item, index, ItemName(folderPath, position, subject))) return false;
         m_runningSize += SizeOf(*item);
         if (m_runningSize > m_run.request.sizeLimit) CloseOutput();
         return true;
     }
 
     // An item the output's format has no room for left goes into the next output.
-    bool CopyIntoOutput(const store::Item& item, const std::string& folderPath, const std::string& name) {
+    bool CopyIntoOutput(const store::Item& item, std::size_t index, const std::string& name) {
         try {
             CopyItem(item, *m_twin);
             ++m_run.report.itemsCopied;
@@ -95,8 +94,8 @@ private:
             }
         }
         CloseOutput();
-        if (!OpenOutputIfNone() || !FindTwin(folderPath)) return false;
-        return CopyIntoOutput(item, folderPath, name);
+        if (!OpenOutputIfNone() || !FindTwin(index)) return false;
+        return CopyIntoOutput(item, index, name);
     }
 
     std::uint64_t SizeOf(const store::Item& item) {
@@ -108,11 +107,11 @@ private:
     }
 
     bool OpenOutputIfNone() {
-        if (m_output) return true;
+        if (m_output.session) return true;
         if (m_failedOutput) return false;
         m_name = ChooseOutputName(m_run.report.outputFolder, NamesOf(kSplitBySize).baseName, 0u);
         try {
-            m_output = CreateMirroredOutput(m_run, *m_source, m_name);
+            m_output = CreateMirroredOutput(m_run, m_source.tree, m_name);
         } catch (const store::StoreError& error) {
             m_run.report.outputsNotCreated.Add(m_name.path + ": " + error.description() +
                                                " The split stopped there.");
@@ -125,11 +124,16 @@ private:
         return true;
     }
 
-    bool FindTwin(const std::string& folderPath) {
+    bool FindTwin(std::size_t index) {
         if (m_twin) return true;
+        const std::string& folderPath = m_source.tree.folders[index].path;
+        const auto& twin = m_output.twins[index];
+        if (!twin) {
+            m_run.report.foldersStoppedEarly.Add(folderPath + ": its folder could not be made in the output PST file.");
+            return false;
+        }
         try {
-            const auto twinPath = TwinPath(folderPath, m_sourceRootPath, TopFolderOf(*m_output)->FolderPath());
-            m_twin = m_output->FindFolderByPath(twinPath)->FolderItems();
+            m_twin = twin->FolderItems();
             return true;
         } catch (const store::StoreError& error) {
             m_run.report.foldersStoppedEarly.Add(folderPath + ": " + error.description());
@@ -138,18 +142,18 @@ private:
     }
 
     void CloseOutput() {
-        if (!m_output) return;
+        if (!m_output.session) return;
         const std::size_t listed = m_run.report.outputs.size();
-        FinishOutput(m_run, *m_output, m_name, m_itemsInOutput, [this] { m_page.ItemPosition(++m_progress); });
+        FinishOutput(m_run, *m_output.session, m_name, m_itemsInOutput, [this] { m_page.ItemPosition(++m_progress); });
         if (m_run.report.outputs.size() > listed) m_closed.push_back(m_name);
-        m_output.reset();
+        m_output = {};
         m_twin.reset();
     }
 
     RunContext& m_run;
     RunPage& m_page;
-    std::unique_ptr<store::Session> m_source, m_output;
-    std::string m_sourceRootPath;
+    SelectedSource m_source;
+    MirroredOutput m_output;
     OutputName m_name;
     std::shared_ptr<store::Items> m_twin;  // the twin of the folder being copied, in the open output
     std::uint64_t m_runningSize = 0;

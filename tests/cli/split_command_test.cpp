@@ -55,7 +55,9 @@ TEST_F(SplitCommand, EachModePrintsItsOutputFolderAndFiles) {
     for (const auto& c : cases) {
         const auto result = Split(c.args);
         EXPECT_EQ(result.code, 0) << result.err;
-        EXPECT_EQ(result.err, "");  // no progress when standard error is not a terminal
+        // No progress when standard error is not a terminal: only the summary, and no failure.
+        EXPECT_EQ(result.err.rfind("Copied ", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.find("quoravel:"), std::string::npos) << result.err;
         const auto lines = Lines(result.out);
         ASSERT_EQ(lines.size(), c.files.size() + 1) << result.out;
         const std::string prefix = "Output folder: " + m_dest.path() + "/" + c.prefix;
@@ -159,3 +161,51 @@ TEST(SplitInterrupt, CtrlCStopsTheRun) {
 }
 
 }  // namespace
+
+TEST_F(SplitCommand, EachFolderIsCopiedOnceAndTheTopFolderNamesEveryFolder) {
+    const struct {
+        std::vector<std::string> folders;
+        std::string inOutput;
+    } cases[] = {
+        {{"\\\\Outlook\\Inbox", "\\\\outlook\\INBOX"}, "Total Mails: 8\n"},
+        {{"\\\\Outlook"}, "Total Mails: 16\n"},
+        {{"\\\\Outlook\\Sent Items", "\\\\OUTLOOK"}, "Total Mails: 16\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--mode", "single"};
+        for (const auto& folder : c.folders) args.insert(args.end(), {"--folder", folder});
+        const auto result = Split(args);
+        ASSERT_EQ(result.code, 0) << result.err;
+        const auto info = RunCli({"info", Lines(result.out).at(1)});
+        EXPECT_NE(info.out.find(c.inOutput), std::string::npos) << info.out;
+    }
+}
+
+TEST_F(SplitCommand, AnEncryptionAPasswordWouldReplaceIsRefused) {
+    cli_test::PasswordFile password("secret");
+    for (const char* encryption : {"none", "best"}) {
+        const auto result =
+            Split({"--mode", "single", "--encryption", encryption, "--new-password-file", password.path()});
+        EXPECT_EQ(result.code, 2);
+        EXPECT_NE(result.err.find("cannot go with --new-password-file"), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(fs::is_empty(m_dest.path()));
+    const auto result =
+        Split({"--mode", "single", "--encryption", "compressible", "--new-password-file", password.path()});
+    EXPECT_EQ(result.code, 0) << result.err;
+}
+
+TEST_F(SplitCommand, TheSummarySaysWhatTheRuleLeftOutAndWhy) {
+    const auto dated = Split({"--mode", "date", "--range", "1990-01-01 00:00:00..1990-01-02 00:00:00"});
+    EXPECT_EQ(dated.code, 0) << dated.err;
+    EXPECT_NE(dated.err.find("Copied 0 of the 16 items in the selected folders."), std::string::npos) << dated.err;
+    EXPECT_NE(dated.err.find("a date outside every range."), std::string::npos) << dated.err;
+    EXPECT_NE(dated.err.find("No item matched the rule: nothing was copied."), std::string::npos) << dated.err;
+
+    const auto sent = Split({"--mode", "sender", "--sender", "nobody@example.com"});
+    EXPECT_NE(sent.err.find("from senders that were not chosen."), std::string::npos) << sent.err;
+
+    const auto empty = Split({"--mode", "single", "--folder", "\\\\Outlook\\Outbox"});
+    EXPECT_NE(empty.err.find("The selected folders hold no items: nothing was copied."), std::string::npos)
+        << empty.err;
+}

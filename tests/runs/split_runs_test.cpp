@@ -376,8 +376,9 @@ TEST(MirrorFolderTree, FolderClassesFromTheDefaultMessageClass) {
     output->OpenPstFile(scratch.path() + "/mirror.pst", store::kCreateUnicode, "Mirror", std::nullopt, std::nullopt);
     RecordingPage page;
     const auto top = output->StoreList()->MainStore()->TopFolder();
-    runs::MirrorFolderTree(page, *source->StoreList()->MainStore()->TopFolder(), *top);
-    runs::MirrorFolderTree(page, *source->StoreList()->MainStore()->TopFolder(), *top);  // merges
+    const auto tree = runs::ReadSourceTree(*source->StoreList()->MainStore()->TopFolder());
+    runs::MirrorFolderTree(page, tree, *top);
+    runs::MirrorFolderTree(page, tree, *top);  // the folders made before are taken again
     const auto entries = runs::WalkFolders(*top).entries;
     output->CloseSession();
     source->CloseSession();

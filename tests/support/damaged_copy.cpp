@@ -92,6 +92,41 @@ void DamagedCopy::swapRowIndexRecords(const ndb::Node& table) {
     });
 }
 
+void DamagedCopy::replaceText(const std::string& from, const std::string& to) {
+    if (from.size() != to.size()) throw std::runtime_error("test fixture: a replacement must keep the length");
+    std::vector<ndb::Bid> blocks;
+    bool unicode = true;
+    {
+        const auto db = ndb::NodeDatabase::open(path_);
+        unicode = db->unicode();
+        db->forEachBlock([&](const ndb::BlockEntry& e) {
+            if (!ndb::bidIsInternal(e.bid)) blocks.push_back(e.bid);
+        });
+    }
+    const auto stored = [&](const std::string& text) {
+        std::vector<std::uint8_t> bytes;
+        for (const char c : text) {
+            bytes.push_back(static_cast<std::uint8_t>(c));
+            if (unicode) bytes.push_back(0);
+        }
+        return bytes;
+    };
+    const auto pattern = stored(from), replacement = stored(to);
+    for (const auto bid : blocks) {
+        std::vector<std::uint8_t> data;
+        {
+            const auto db = ndb::NodeDatabase::open(path_);
+            data = db->readBlock(bid);
+        }
+        if (std::search(data.begin(), data.end(), pattern.begin(), pattern.end()) == data.end()) continue;
+        editBlock(bid, [&](std::vector<std::uint8_t>& bytes) {
+            for (auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()); at != bytes.end();
+                 at = std::search(at, bytes.end(), pattern.begin(), pattern.end()))
+                at = std::copy(replacement.begin(), replacement.end(), at);
+        });
+    }
+}
+
 void DamagedCopy::reencode(std::uint8_t cryptMethod) {
     std::vector<ndb::BlockEntry> blocks;
     bool unicode = true;

@@ -37,6 +37,11 @@ public:
     // first block, so that each names the other's row (Unicode files: four-byte rows).
     void swapRowIndexRecords(const ndb::Node& table);
 
+    // Replaces the text `from` with `to` (the same length) in every data block, as the store
+    // stores text (UTF-16 or 8-bit): renames a folder in place, in its own properties and in its
+    // parent's hierarchy table.
+    void replaceText(const std::string& from, const std::string& to);
+
     // Re-encodes every data block with another block encoding and records it in the header.
     void reencode(std::uint8_t cryptMethod);
 
