@@ -143,6 +143,7 @@ int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) 
         err << "; " << Counted(report.outputsNotCreated.count, "output") << " could not be created";
     if (report.profileNotAttached.Any())
         err << "; " << Counted(report.profileNotAttached.count, "output") << " could not be added to the profile";
+    if (report.halted) err << "; the split stopped there: " << *report.halted;
     if (progress.stopped()) err << "; stopped before the end";
     err << '\n';
     return 1;

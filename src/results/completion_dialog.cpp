@@ -33,6 +33,8 @@ QString FailureSummary(const runs::RunReport& report) {
     if (report.profileNotAttached.Any())
         sentences << Plural(report.profileNotAttached.count, "output file", "output files") +
                          " could not be added to the mail profile.";
+    if (report.halted)
+        sentences << "The split stopped before the end: " + QString::fromStdString(*report.halted);
     return "Not everything was split: " + sentences.join(" ");
 }
 

@@ -59,6 +59,10 @@ std::string SavingLine(std::uint32_t position, std::uint32_t count, const std::s
     return "Saving email " + std::to_string(position) + " from " + std::to_string(count) + ": " + subject;
 }
 
+void HaltAtWriteFailure(const store::StoreError& error, RunReport& report) {
+    if (error.code() == store::kWriteFailed && !report.halted) report.halted = error.description();
+}
+
 void CopyItem(const store::Item& item, store::Items& targetItems) {
     try {
         const auto copy = targetItems.NewItem(item.MessageClass());
@@ -95,7 +99,7 @@ std::uint64_t CopyFolderItems(RunPage& page, const SourceFolder& source, const s
     }
     page.StartItems(count);
     std::uint64_t copied = 0;
-    for (std::uint32_t position = 1; position <= count && page.KeepRunning(); ++position) {
+    for (std::uint32_t position = 1; position <= count && !report.halted && page.KeepRunning(); ++position) {
         std::string subject;
         try {
             const auto item = items->At(position);
@@ -111,6 +115,7 @@ std::uint64_t CopyFolderItems(RunPage& page, const SourceFolder& source, const s
             }
         } catch (const store::StoreError& error) {
             report.itemsNotCopied.Add(ItemName(folderPath, position, subject) + ": " + Describe(error));
+            HaltAtWriteFailure(error, report);
         }
         page.ItemPosition(position);
     }

@@ -22,6 +22,7 @@
 #include "runs/run_report.h"
 #include "runs/source_tree.h"
 #include "store/contract.h"
+#include "store/store_error.h"
 
 namespace runs {
 
@@ -46,8 +47,13 @@ std::string ItemName(const std::string& folderPath, std::uint32_t position, cons
 // when this item alone fails.
 void CopyItem(const store::Item& item, store::Items& targetItems);
 
+// An output that could not be written (a full disk, a read-only or failing device) fails every
+// later write too: the run halts there, keeping what it finished.
+void HaltAtWriteFailure(const store::StoreError& error, RunReport& report);
+
 // Copies the items of the selected folder `source` into `twin` (null when the output has none).
-// Polls page.KeepRunning() before every item. Returns the number of items copied.
+// Polls page.KeepRunning() before every item, and stops once the run halted. Returns the number
+// of items copied.
 std::uint64_t CopyFolderItems(RunPage& page, const SourceFolder& source, const std::shared_ptr<store::Folder>& twin,
                               const ItemFilter& filter, RunReport& report);
 

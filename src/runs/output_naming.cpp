@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cerrno>
 #include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include <sys/stat.h>
 
 namespace runs {
 namespace {
 
 constexpr char kSeparator = '/';
+// Runs of one second in one destination; past that something is wrong with the destination.
+constexpr unsigned kMostOutputFolders = 1000;
 
 // A name is taken when anything stands at the path, a dangling link included.
 bool Taken(const std::string& path) {
@@ -46,6 +53,19 @@ std::string OutputFolderPath(const std::string& destination, const std::string& 
     std::string folder = destination;
     if (folder.empty() || folder.back() != kSeparator) folder += kSeparator;
     return folder + folderPrefix + TimeStamp(when) + kSeparator;
+}
+
+std::string CreateOutputFolder(const std::string& destination, const std::string& folderPrefix, std::time_t when) {
+    const std::string first = OutputFolderPath(destination, folderPrefix, when);
+    const std::string base = first.substr(0, first.size() - 1);
+    for (unsigned number = 1;; ++number) {
+        const std::string folder = number == 1 ? base : base + "-" + std::to_string(number);
+        // mkdir fails on any name that stands, a link included, and never follows it.
+        if (::mkdir(folder.c_str(), 0777) == 0) return folder + kSeparator;
+        if (errno != EEXIST || number == kMostOutputFolders)
+            throw std::runtime_error("The output folder " + folder + "/ could not be created: " +
+                                     std::generic_category().message(errno) + ".");
+    }
 }
 
 OutputName ChooseOutputName(const std::string& outputFolder, const std::string& baseName,

@@ -18,6 +18,13 @@ std::string TimeStamp(std::time_t when);
 std::string OutputFolderPath(const std::string& destination, const std::string& folderPrefix,
                              std::time_t when);
 
+// Creates a new output folder for a run: OutputFolderPath's, or when that name is taken (a run
+// started in the same second, or anything someone else put there) the first free one of
+// "...(02-05-09-PM)-2/", "-3/", ... A name that stands is never used or followed, so outputs land
+// only in a folder this run made. Returns its path, ending with a separator; throws
+// std::runtime_error saying why when no folder can be made.
+std::string CreateOutputFolder(const std::string& destination, const std::string& folderPrefix, std::time_t when);
+
 struct OutputName {
     std::string path;
     std::string displayName;

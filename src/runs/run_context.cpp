@@ -75,6 +75,7 @@ void FinishOutput(RunContext& run, store::Session& output, const OutputName& nam
         run.report.outputs.push_back(name.path);
     } catch (const store::StoreError& error) {
         run.report.outputsNotCreated.Add(name.path + ": " + error.description());
+        HaltAtWriteFailure(error, run.report);
         if (itemsCopied == 0) return;
         run.report.itemsCopied -= itemsCopied;
         run.report.itemsNotCopied.Add(itemsCopied, name.path + ": the " + std::to_string(itemsCopied) +

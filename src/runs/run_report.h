@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,13 @@ struct RunReport {
     std::uint64_t itemsSelected = 0;   // items in the selected folders, whether the rule took them or not
     std::map<LeftOut, std::uint64_t> itemsLeftOut;  // items the rule left out, by reason (not failures)
     std::vector<std::string> notes;    // what a person should know that is no failure
+    // Why the run stopped before the end on its own: a write that every later write would meet
+    // too (a full disk, a read-only or failing device). What was finished before it stays.
+    std::optional<std::string> halted;
 
     bool HasFailures() const {
         return itemsNotCopied.Any() || foldersStoppedEarly.Any() || outputsNotCreated.Any() ||
-               profileNotAttached.Any();
+               profileNotAttached.Any() || halted.has_value();
     }
 };
 

@@ -12,7 +12,7 @@ void RunSeparateFolderSplit(RunContext& run) {
     ProfileAttacher attacher(run);
     const std::size_t count = source.selected.size();
     if (count != 0) run.page.StartFolders(count);
-    for (std::size_t i = 0; i < count && run.page.KeepRunning(); ++i) {
+    for (std::size_t i = 0; i < count && !run.report.halted && run.page.KeepRunning(); ++i) {
         const OutputName name = ChooseOutputName(run.report.outputFolder, NamesOf(kSplitSeparatePsts).baseName,
                                                  static_cast<unsigned>(i));
         MirroredOutput output;

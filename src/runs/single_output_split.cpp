@@ -22,7 +22,7 @@ void RunSingleOutputSplit(RunContext& run, const std::string& baseName, const It
     const std::size_t count = source.selected.size();
     if (count != 0) run.page.StartFolders(count);
     std::uint64_t copied = 0;
-    for (std::size_t i = 0; i < count && run.page.KeepRunning(); ++i) {
+    for (std::size_t i = 0; i < count && !run.report.halted && run.page.KeepRunning(); ++i) {
         const SourceFolder& folder = source.folder(i);
         run.page.StartFolder(i + 1, FolderLine(folder.path));
         copied += CopyFolderItems(run.page, folder, output.twins[source.selected[i]], filter, run.report);

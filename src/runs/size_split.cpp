@@ -20,7 +20,7 @@ public:
         SessionCloser sourceCloser(*m_source.session);
         if (!m_source.selected.empty()) StartProgress();
         for (const std::size_t index : m_source.selected) {
-            if (!m_page.KeepRunning() || m_failedOutput) break;
+            if (!m_page.KeepRunning() || m_failedOutput || m_run.report.halted) break;
             CopyFolder(index);
         }
         CloseOutput();
@@ -90,7 +90,8 @@ private:
         } catch (const store::StoreError& error) {
             if (error.code() != store::kWouldPassSizeLimit || m_itemsInOutput == 0) {
                 m_run.report.itemsNotCopied.Add(name + ": " + error.description());
-                return true;
+                HaltAtWriteFailure(error, m_run.report);
+                return !m_run.report.halted;
             }
         }
         CloseOutput();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 
 #include "runs/split_workers.h"
 #include "store/store_error.h"
@@ -9,14 +10,13 @@
 namespace runs {
 namespace {
 
-// Makes the output folder; one that is there already (a run started in the same second) is used
-// as it is.
-void MakeOutputFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    if (std::filesystem::is_directory(folder)) return;
-    throw EarlyStop("The output folder " + folder + " could not be created: " +
-                    (error ? error.message() : "a file of that name is in the way") + ".");
+// Makes the run's own output folder.
+std::string MakeOutputFolder(const SplitRequest& request, std::time_t started) {
+    try {
+        return CreateOutputFolder(request.destination, NamesOf(request.mode).folderPrefix, started);
+    } catch (const std::runtime_error& error) {
+        throw EarlyStop(error.what());
+    }
 }
 
 void RunWorker(RunContext& run) {
@@ -56,8 +56,7 @@ void RunSplit(RunPage& page, const SplitRequest& request, const SessionFactory& 
               std::time_t started) {
     RunContext run{page, request, createSession, {}};
     try {
-        run.report.outputFolder = OutputFolderPath(request.destination, NamesOf(request.mode).folderPrefix, started);
-        MakeOutputFolder(run.report.outputFolder);
+        run.report.outputFolder = MakeOutputFolder(request, started);
         RunWorker(run);
     } catch (const EarlyStop& stop) {
         return page.StoppedEarly(stop.what());

@@ -3,6 +3,7 @@
 #include "cli_helpers.h"
 #include "cli/interrupt.h"
 #include "cli/split_progress.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using cli_test::RunCli;
@@ -208,4 +210,14 @@ TEST_F(SplitCommand, TheSummarySaysWhatTheRuleLeftOutAndWhy) {
     const auto empty = Split({"--mode", "single", "--folder", "\\\\Outlook\\Outbox"});
     EXPECT_NE(empty.err.find("The selected folders hold no items: nothing was copied."), std::string::npos)
         << empty.err;
+}
+
+TEST_F(SplitCommand, AFullDiskStopsTheRunWithOneReason) {
+    std::optional<test_support::FileSizeLimit> limit(400 << 10);
+    const auto result = Split({"--mode", "separate"});
+    limit.reset();
+    EXPECT_EQ(result.code, 1);
+    const auto reasons = std::count(result.err.begin(), result.err.end(), '\n');
+    EXPECT_LE(reasons, 4) << result.err;
+    EXPECT_NE(result.err.find("the split stopped there: "), std::string::npos) << result.err;
 }

@@ -134,22 +134,20 @@ TEST_F(SplitRuns, SeparateOutputsOnePerSelectedFolderNumberedByPosition) {
     const std::vector<std::string> folders = {"\\\\Outlook\\Inbox", "\\\\Outlook\\Inbox\\SubInbox",
                                               "\\\\Outlook\\Sent Items"};
     const auto folder = OutputFolder(m_scratch.path(), runs::kSplitSeparatePsts);
-    fs::create_directories(folder);
-    std::ofstream(folder + "SeparateFldSplit1.pst") << "someone else's";
     const auto page = Split(Request(runs::kSplitSeparatePsts, m_scratch.path(), folders));
     ASSERT_TRUE(page.report) << page.earlyStop.value_or("");
     EXPECT_EQ(page.report->outputs,
-              (std::vector<std::string>{folder + "SeparateFldSplit0.pst", folder + "SeparateFldSplit2.pst",
-                                        folder + "SeparateFldSplit3.pst"}));
+              (std::vector<std::string>{folder + "SeparateFldSplit0.pst", folder + "SeparateFldSplit1.pst",
+                                        folder + "SeparateFldSplit2.pst"}));
     ExpectOutputHolds(folder + "SeparateFldSplit0.pst", SourceIn({"\\\\Inbox"}));
-    ExpectOutputHolds(folder + "SeparateFldSplit2.pst", {});  // SubInbox is empty: pruned away
-    ExpectOutputHolds(folder + "SeparateFldSplit3.pst", SourceIn({"\\\\Sent Items"}));
-    EXPECT_EQ(FolderEntriesOf(folder + "SeparateFldSplit3.pst"),
-              (std::vector<std::string>{"\\\\TARNWELL_SEPARATEFLDSPLIT3\\Deleted Items\\IPM.Note",
-                                        "\\\\TARNWELL_SEPARATEFLDSPLIT3\\Sent Items[6]\\IPM.Note"}));
-    // Every store keeps its Deleted Items; nothing else is left of an output that received nothing.
+    ExpectOutputHolds(folder + "SeparateFldSplit1.pst", {});  // SubInbox is empty: pruned away
+    ExpectOutputHolds(folder + "SeparateFldSplit2.pst", SourceIn({"\\\\Sent Items"}));
     EXPECT_EQ(FolderEntriesOf(folder + "SeparateFldSplit2.pst"),
-              std::vector<std::string>{"\\\\TARNWELL_SEPARATEFLDSPLIT2\\Deleted Items\\IPM.Note"});
+              (std::vector<std::string>{"\\\\TARNWELL_SEPARATEFLDSPLIT2\\Deleted Items\\IPM.Note",
+                                        "\\\\TARNWELL_SEPARATEFLDSPLIT2\\Sent Items[6]\\IPM.Note"}));
+    // Every store keeps its Deleted Items; nothing else is left of an output that received nothing.
+    EXPECT_EQ(FolderEntriesOf(folder + "SeparateFldSplit1.pst"),
+              std::vector<std::string>{"\\\\TARNWELL_SEPARATEFLDSPLIT1\\Deleted Items\\IPM.Note"});
 }
 
 TEST_F(SplitRuns, DateRangesCopyTheItemsDatedInAnyRange) {
@@ -194,15 +192,22 @@ TEST_F(SplitRuns, SenderAddressesCopyTheItemsSentFromThem) {
     ExpectOutputHolds(page.report->outputs[0], expected);
 }
 
-TEST_F(SplitRuns, TwoRunsInTheSameSecondShareTheFolderWithNumberedNames) {
+// Each run writes only into a folder it made itself: a second run in the same second, or a name
+// someone planted (a link to elsewhere above all), moves it on to the next free folder name.
+TEST_F(SplitRuns, EachRunMakesAFolderOfItsOwn) {
     const auto request = Request(runs::kSplitSinglePst, m_scratch.path(), {"\\\\Outlook\\Calendar"});
+    const auto folder = OutputFolder(m_scratch.path(), runs::kSplitSinglePst);
+    const std::string stem = folder.substr(0, folder.size() - 1);
+    ScratchFolder elsewhere;
+    fs::create_directory_symlink(elsewhere.path(), stem + "-2");
     const auto first = Split(request), second = Split(request);
     ASSERT_TRUE(first.report && second.report);
-    const auto folder = OutputFolder(m_scratch.path(), runs::kSplitSinglePst);
-    EXPECT_EQ(second.report->outputs, std::vector<std::string>{folder + "SingleFldSplit0.pst"});
-    EXPECT_EQ(FolderEntriesOf(folder + "SingleFldSplit0.pst"),
-              (std::vector<std::string>{"\\\\TARNWELL_SINGLEFLDSPLIT0\\Deleted Items\\IPM.Note",
-                                        "\\\\TARNWELL_SINGLEFLDSPLIT0\\Calendar[1]\\IPM.Appointment"}));
+    EXPECT_EQ(first.report->outputs, std::vector<std::string>{folder + "SingleFldSplit.pst"});
+    EXPECT_EQ(second.report->outputs, std::vector<std::string>{stem + "-3/SingleFldSplit.pst"});
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    EXPECT_EQ(FolderEntriesOf(stem + "-3/SingleFldSplit.pst"),
+              (std::vector<std::string>{"\\\\TARNWELL_SINGLEFLDSPLIT\\Deleted Items\\IPM.Note",
+                                        "\\\\TARNWELL_SINGLEFLDSPLIT\\Calendar[1]\\IPM.Appointment"}));
 }
 
 TEST_F(SplitRuns, StopBetweenFoldersAndBetweenItemsKeepsWhatWasCopied) {
@@ -315,18 +320,22 @@ TEST_F(SplitRuns, AnOutputThatDoesNotCloseSoundIsNotListed) {
     EXPECT_EQ(page.report->outputsNotCreated.count, 1u);
 }
 
-// A disk that fills up (a file size limit stands in for it): the output that could not be written
-// whole is reported and not listed, and no half-written file is left behind.
-TEST_F(SplitRuns, AFullDiskLeavesNoOutputListedThatIsNotSound) {
+// A disk that fills up (a file size limit stands in for it): the run halts at the first write
+// that fails, says why once, keeps the outputs it finished, lists none that is not sound and
+// leaves no half-written file under an output's name.
+TEST_F(SplitRuns, AFullDiskHaltsTheRunAndKeepsWhatWasFinished) {
     std::optional<test_support::FileSizeLimit> limit(400 << 10);
     const auto page = Split(Request(runs::kSplitSeparatePsts, m_scratch.path(),
-                                    {"\\\\Outlook\\Calendar", "\\\\Outlook\\Sent Items"}));
+                                    {"\\\\Outlook\\Calendar", "\\\\Outlook\\Sent Items", "\\\\Outlook\\Contacts"}));
     limit.reset();
     ASSERT_TRUE(page.report) << page.earlyStop.value_or("");
     const auto folder = OutputFolder(m_scratch.path(), runs::kSplitSeparatePsts);
     EXPECT_EQ(page.report->outputs, std::vector<std::string>{folder + "SeparateFldSplit0.pst"});
-    EXPECT_TRUE(page.report->HasFailures());
-    EXPECT_FALSE(fs::exists(folder + "SeparateFldSplit1.pst"));
+    ASSERT_TRUE(page.report->halted);
+    EXPECT_NE(page.report->halted->find("File too large"), std::string::npos) << *page.report->halted;
+    EXPECT_LE(page.report->itemsNotCopied.lines.size(), 2u);  // the item that failed, and the output's
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename(), "SeparateFldSplit0.pst") << "left behind: " << entry.path();
     for (const auto& path : page.report->outputs) EXPECT_EQ(RunTool("pffinfo " + Quoted(path)).exitCode, 0);
 }
 

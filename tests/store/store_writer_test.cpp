@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "pst/check/file_check.h"
 #include "pst/error.h"
 #include "pst/ltp/table_context.h"
@@ -110,6 +112,47 @@ TEST_F(NewStore, CreatingRefusesAnExistingFileAndUnknownCodes) {
     std::filesystem::remove(path_);
     EXPECT_THROW(Create(store::kCreateUnicode, std::nullopt, 3), store::StoreError);
     EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+// A new store lives under a partial name of its own until it is closed whole, so a file under
+// its name is always a finished store; one that carries a password is the owner's alone; a name
+// someone planted (a link above all) is refused and left alone.
+TEST_F(NewStore, TakesItsNameOnlyOnceClosedWhole) {
+    namespace fs = std::filesystem;
+    const auto partials = [&] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(path_.parent_path())) {
+            const auto name = entry.path().filename().string();
+            if (name.rfind(path_.filename().string() + ".", 0) == 0 && name.ends_with(".partial")) ++count;
+        }
+        return count;
+    };
+    const mode_t previousMask = ::umask(022);
+    {
+        auto session = Create(store::kCreateUnicode, "secret");
+        EXPECT_FALSE(fs::exists(path_));
+        EXPECT_EQ(partials(), 1);
+        session->CloseSession();
+    }
+    EXPECT_EQ(partials(), 0);
+    EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(path_);
+    Create(store::kCreateUnicode)->CloseSession();
+    EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::remove(path_);
+    ::umask(previousMask);
+
+    { const auto unfinished = Create(store::kCreateUnicode); }
+    EXPECT_FALSE(fs::exists(path_));
+    EXPECT_EQ(partials(), 0);
+
+    const fs::path target = path_.string() + ".target";
+    fs::create_symlink(target, path_);
+    EXPECT_THROW(Create(store::kCreateUnicode), store::StoreError);
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(partials(), 0);
 }
 
 TEST_F(NewStore, FoldersAreAddedFoundAndDeletedWithTheirTables) {

@@ -44,7 +44,7 @@ std::array<std::uint8_t, 16> newProviderUid() {
 }
 
 ndb::FileWriterOptions fileOptions(const NewStoreOptions& options) {
-    return {options.unicode, options.crypt, options.maxFileSize};
+    return {options.unicode, options.crypt, options.maxFileSize, options.password.has_value()};
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ std::uint32_t randomUnique() {
 FileWriter::FileWriter(const std::filesystem::path& path, const FileWriterOptions& options)
     : format_{options.unicode},
       crypt_(checkedCrypt(options.crypt)),
-      file_(path),
+      file_(path, options.ownerOnly),
       space_(format_, file_, limitOf(format_, options)) {
     nextNidIndex_.fill(kFirstFreeNidIndex);
 }
@@ -438,13 +438,7 @@ void FileWriter::close() {
 
 void FileWriter::discard() {
     closed_ = true;
-    try {
-        file_.close();
-    } catch (const Error&) {
-        // The file is removed anyway.
-    }
-    std::error_code ignored;
-    std::filesystem::remove(file_.path(), ignored);
+    file_.discard();
 }
 
 }  // namespace pst::ndb

@@ -33,6 +33,7 @@ struct FileWriterOptions {
     CryptMethod crypt = CryptMethod::Permute;
     // 0: the format's own limit (none for Unicode, just under 2 GiB for ANSI). Tests set less.
     std::uint64_t maxFileSize = 0;
+    bool ownerOnly = false;  // only the owner may read the file (it carries a password)
 };
 
 class FileWriter {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "pst/error.h"
+#include "pst/util/new_file.h"
 
 namespace pst::ndb {
 
@@ -17,16 +18,10 @@ constexpr std::size_t kBufferSize = 1 << 20;
 constexpr std::size_t kMaxQueued = 4;
 }  // namespace
 
-OutputFile::OutputFile(const std::filesystem::path& path) : path_(path) {
-    // O_EXCL makes "refuse an existing file" atomic: no check-then-create race can truncate one.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        if (errno == EEXIST) {
-            throw Error(Status::Exists, "A file already exists at " + path.string() +
-                                            "; a new PST file is never written over it");
-        }
-        throw Error(Status::Io, "Could not create the file " + path.string() + ": " + std::strerror(errno));
-    }
+OutputFile::OutputFile(const std::filesystem::path& path, bool ownerOnly) : path_(path) {
+    util::PartialFile partial = util::createPartialFile(path, ownerOnly);
+    fd_ = partial.fd;
+    partialPath_ = std::move(partial.path);
     buffer_.reserve(kBufferSize);
     writer_ = std::thread([this] { writeChunks(); });
 }
@@ -131,6 +126,15 @@ void OutputFile::close() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail("close");
+    util::publishPartialFile(partialPath_, path_);
+}
+
+void OutputFile::discard() {
+    stopWriting();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    std::error_code ignored;
+    std::filesystem::remove(partialPath_, ignored);
 }
 
 void OutputFile::writeThrough(std::uint64_t offset, std::span<const std::uint8_t> bytes) {

@@ -1,6 +1,8 @@
 #pragma once
-// The file a new store is written to. It is created exclusively (an existing path is refused and
-// left untouched) and written mostly sequentially through a buffer. Full buffers are written by a
+// The file a new store is written to. It is written under a partial name beside its own and
+// takes its name at close, so that a file under that name is always finished (an existing path
+// is refused and left untouched; see util/new_file.h). It is written mostly sequentially
+// through a buffer. Full buffers are written by a
 // thread of their own, so that copying bytes into the OS overlaps with building the next ones;
 // a write that fails there fails every later call. The file is synced before the header that
 // makes it a valid store is written.
@@ -20,7 +22,8 @@ namespace pst::ndb {
 class OutputFile {
 public:
     // Throws pst::Error: Exists when the path names an existing file, Io for other refusals.
-    explicit OutputFile(const std::filesystem::path& path);
+    // `ownerOnly`: only the owner may read the file (it holds what a password guards).
+    OutputFile(const std::filesystem::path& path, bool ownerOnly);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -33,7 +36,8 @@ public:
     void resize(std::uint64_t size);  // grows the file with zeros (sparse where the OS can)
     void flush();  // every byte written so far is with the OS when it returns
     void sync();   // flush, then ask the OS to put the bytes on disk
-    void close();  // flush and close; further writes fail with Io
+    void close();    // flush, close and give the file its name; further writes fail with Io
+    void discard();  // close and remove the unfinished file
 
 private:
     struct Chunk {
@@ -50,6 +54,7 @@ private:
     [[noreturn]] void fail(const char* action) const;
 
     std::filesystem::path path_;
+    std::filesystem::path partialPath_;  // where the file is until close() names it
     int fd_ = -1;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
