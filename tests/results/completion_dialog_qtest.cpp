@@ -73,6 +73,22 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    void sumsUpWhatWasSelectedCopiedAndLeftOut() {
+        runs::RunReport report;
+        report.outputFolder = "/out/run/";
+        report.outputs = {"/out/run/DateRangeBased.pst"};
+        report.itemsSelected = 20;
+        report.itemsCopied = 2;
+        report.itemsLeftOut[runs::LeftOut::kNoDate] = 18;
+        COstrelNewPSTFilesDlg dialog(nullptr);
+        dialog.SetReport(report);
+        auto* summary = dialog.control<QLabel>(COstrelNewPSTFilesDlg::kSummary);
+        QVERIFY(summary->isVisibleTo(&dialog));
+        QCOMPARE(summary->text(), QString("Copied 2 of the 20 items in the selected folders. "
+                                          "18 items have no date and match no range."));
+        QVERIFY(!dialog.control(COstrelNewPSTFilesDlg::kFailureNote)->isVisibleTo(&dialog));
+    }
+
     void saysWhatCouldNotBeDone() {
         runs::RunReport report;
         report.outputFolder = "/out/run/";
