@@ -90,8 +90,9 @@ private:
         }
     }
 
-    // Other writers give some properties a type the format does not define: every reader may not
-    // show them, but their values are read and copied as stored, so the file is still sound.
+    // Other writers give some properties a type the format does not define. Some readers refuse
+    // an item holding one, but the value lies where any value lies and is read and copied as
+    // stored: worth knowing, no damage.
     void warnOfUnknownType(const std::string& what, ltp::PropId id, ltp::PropType type) {
         if (!ltp::isKnownType(type))
             problems_.warning(what + hex(id) + " has the unknown type " + hex(type) + ", kept as its stored bytes");
