@@ -2,6 +2,7 @@
 // 2 on usage errors; a password is only compared with the store's, never needed.
 
 #include "cli_helpers.h"
+#include "support/unknown_types.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,18 @@ TEST(CheckCommand, WarningsAloneLeaveAFileSound) {
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.out.rfind("warning: block 0x1288 at offset 0x20BC0: no node uses it (unreachable space)\n", 0), 0u) << outcome.out;
     EXPECT_NE(outcome.out.find("; 0 errors, 1 warning)\n"), std::string::npos) << outcome.out;
+}
+
+// A property of a type the format does not define is no damage: it is told as a warning.
+TEST(CheckCommand, PropertiesOfUnknownTypesAreWarnings) {
+    const test_support::UnknownTypesCopy copy;
+    const auto outcome = RunCli({"check", copy.path().string()});
+    EXPECT_EQ(outcome.code, 0) << outcome.out;
+    EXPECT_NE(outcome.out.find("warning: node 0x200284: property 0x3FF1 has the unknown type 0x0, kept as its stored bytes\n"),
+              std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("warning: subnode 0x692 of node 0x200044: column 0x5FFD has the unknown type 0x42"),
+              std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(": sound ("), std::string::npos) << outcome.out;
 }
 
 TEST(CheckCommand, DamagedFileExitsOneWithItsProblems) {

@@ -15,6 +15,7 @@
 #include "store/contract.h"
 #include "store/store_error.h"
 #include "support/scratch_folder.h"
+#include "support/unknown_types.h"
 
 namespace {
 
@@ -138,6 +139,30 @@ TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ConvertSample, testing::ValuesIn(AllCases()));
+
+// Items holding properties of types the format does not define convert whole, into either
+// format, and read in the independent readers as their source does (libpff refuses such an item
+// in both: it knows no such type).
+TEST(Convert, ItemsWithPropertiesOfUnknownTypesConvertWhole) {
+    if (std::system("/usr/bin/python3 -c 'import pypff' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-pypff is not installed: the converted stores cannot be compared";
+    const test_support::UnknownTypesCopy source;
+    for (const char* format : {"unicode", "ansi"}) {
+        SCOPED_TRACE(format);
+        ScratchFolder scratch;
+        const std::filesystem::path target = scratch.file("converted.pst");
+        const auto result = RunCli({"convert", source.path().string(), target.string(), "--format", format});
+        ASSERT_EQ(result.code, 0) << result.err;
+        const std::filesystem::path work = scratch.file("work");
+        std::filesystem::create_directories(work);
+        const auto compared = RunTool("/usr/bin/python3 " + Quoted(QUORAVEL_ORACLE_COMPARE) + " " +
+                                      Quoted(source.path()) + " " + Quoted(target) + " " + Quoted(work));
+        EXPECT_NE(compared.find("15 items, 0 differences"), std::string::npos) << compared;
+        const auto check = RunCli({"check", target.string()});
+        EXPECT_EQ(check.code, 0) << check.out << check.err;
+        EXPECT_NE(check.out.find("; 0 errors, 4 warnings)"), std::string::npos) << check.out;
+    }
+}
 
 TEST(Convert, RefusesAnExistingTargetAndLeavesItUntouched) {
     ScratchFolder scratch;

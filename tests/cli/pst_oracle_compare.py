@@ -74,8 +74,19 @@ def top_folder(pst):
     raise SystemExit("no IPM subtree")
 
 
+def describe_message(folder, index):
+    # libpff refuses an item holding a property of a type the format does not define: such an
+    # item is compared by what libpff says of it, so that a store that keeps it as its source
+    # has it reads the same, and one that loses it or breaks another item does not.
+    try:
+        return describe_item(folder.get_sub_message(index))
+    except (IOError, OSError) as error:
+        reason = re.search(r"unsupported value type: 0x[0-9a-f]+", str(error))
+        return ["refused by libpff: %s" % (reason.group(0) if reason else error)]
+
+
 def walk(folder, path, out):
-    messages = [describe_item(folder.get_sub_message(i)) for i in range(folder.number_of_sub_messages)]
+    messages = [describe_message(folder, i) for i in range(folder.number_of_sub_messages)]
     out.append("FOLDER %s %d" % (path, len(messages)))
     for lines in sorted(messages):  # readers list a folder's messages in their own orders
         out.extend(lines)

@@ -85,14 +85,22 @@ private:
     void properties(const ndb::Node& node, const std::string& where) {
         const ltp::PropertyContext pc(node);
         for (const ltp::PropId id : pc.propertyIds()) {
-            const ltp::PropType type = *pc.typeOf(id);
-            if (!ltp::isKnownType(type)) problems_.error(where + ": property " + hex(id) + " has the unknown type " + hex(type));
-            else (void)pc.sizeOf(id);
+            warnOfUnknownType(where + ": property ", id, *pc.typeOf(id));
+            (void)pc.sizeOf(id);
         }
+    }
+
+    // Other writers give some properties a type the format does not define. Some readers refuse
+    // an item holding one, but the value lies where any value lies and is read and copied as
+    // stored: worth knowing, no damage.
+    void warnOfUnknownType(const std::string& what, ltp::PropId id, ltp::PropType type) {
+        if (!ltp::isKnownType(type))
+            problems_.warning(what + hex(id) + " has the unknown type " + hex(type) + ", kept as its stored bytes");
     }
 
     void table(const ndb::Node& node, const std::string& where, const ndb::Node* parent) {
         const ltp::TableContext tc(node);
+        for (const auto& column : tc.columns()) warnOfUnknownType(where + ": column ", column.id, column.type);
         checkRowIndex(node, tc, where);
         for (std::size_t row = 0; row < tc.rowCount(); ++row) {
             for (const auto& column : tc.columns()) (void)tc.cell(row, column.id);

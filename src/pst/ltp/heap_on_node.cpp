@@ -68,18 +68,22 @@ HeapOnNode::Block HeapOnNode::loadBlock(std::size_t i) const {
     return block;
 }
 
-// A HID is its type (5 bits), its index in its block and the block's index: 11 and 16 bits, in
-// files with 4 KiB pages (whose blocks hold more allocations) 14 and 13 bits.
 std::span<const std::uint8_t> HeapOnNode::get(Hid hid) const {
     if (hid == 0) return {};
+    const auto bytes = allocation(hid);
+    if (!bytes) damaged(node_.nid(), "has no allocation " + hex(hid));
+    return *bytes;
+}
+
+// A HID is its type (5 bits), its index in its block and the block's index: 11 and 16 bits, in
+// files with 4 KiB pages (whose blocks hold more allocations) 14 and 13 bits.
+std::optional<std::span<const std::uint8_t>> HeapOnNode::allocation(Hid hid) const {
     const bool large = node_.database()->largePages();
     const std::size_t index = (hid >> 5) & (large ? 0x3FFF : 0x7FF);
     const std::size_t blockIndex = hid >> (large ? 19 : 16);
-    if (!hnidIsHid(hid) || index == 0 || blockIndex >= pages_->blocks.size()) {
-        damaged(node_.nid(), "has no allocation " + hex(hid));
-    }
+    if (!hnidIsHid(hid) || index == 0 || blockIndex >= pages_->blocks.size()) return std::nullopt;
     const Block& block = this->block(blockIndex);
-    if (index >= block.starts.size()) damaged(node_.nid(), "has no allocation " + hex(hid));
+    if (index >= block.starts.size()) return std::nullopt;
     const std::size_t begin = block.starts[index - 1];
     const std::size_t end = block.starts[index];
     return std::span<const std::uint8_t>(*block.bytes).subspan(begin, end - begin);
@@ -96,6 +100,11 @@ std::vector<std::uint8_t> HeapOnNode::readHnid(std::uint32_t hnid) const {
 std::uint64_t HeapOnNode::hnidSize(std::uint32_t hnid) const {
     if (hnidIsHid(hnid)) return get(hnid).size();
     return subnodeOf(hnid).size();
+}
+
+bool HeapOnNode::isValueReference(std::uint32_t slot) const {
+    if (slot == 0) return true;
+    return hnidIsHid(slot) ? allocation(slot).has_value() : node_.subnode(slot).has_value();
 }
 
 ndb::Node HeapOnNode::subnodeOf(std::uint32_t hnid) const {

@@ -41,6 +41,10 @@ public:
     std::uint64_t hnidSize(std::uint32_t hnid) const;
     // The subnode an HNID that is no HID names; throws Corrupt when the node has no such subnode.
     ndb::Node subnodeOf(std::uint32_t hnid) const;
+    // Whether the four stored bytes of a value whose type says nothing of its size are an HNID:
+    // 0 (no value), an allocation of this heap or a subnode of its node. Otherwise they are
+    // the value itself.
+    bool isValueReference(std::uint32_t slot) const;
 
 private:
     struct Block {
@@ -56,6 +60,7 @@ private:
         std::vector<std::optional<Block>> blocks;  // never resized, so references stay valid
     };
     const Block& block(std::size_t i) const;
+    std::optional<std::span<const std::uint8_t>> allocation(Hid hid) const;  // nullopt: none such
     Block loadBlock(std::size_t i) const;
 
     ndb::Node node_;

@@ -15,12 +15,6 @@ using util::hex;
     throw Error(Status::Corrupt, "The file is damaged: the properties of node " + hex(nid) + " " + problem);
 }
 
-// Values of up to four bytes sit in the record itself; larger ones are named by an HNID.
-bool storedInline(PropType type) {
-    const std::size_t size = fixedSize(type);
-    return size != 0 && size <= 4;
-}
-
 }  // namespace
 
 PropertyContext::PropertyContext(const ndb::Node& node) : heap_(node) {
@@ -56,10 +50,16 @@ std::optional<PropType> PropertyContext::typeOf(PropId id) const {
 }
 
 void PropertyContext::checkValues() const {
-    for (const auto& e : entries_) {
-        if (!isKnownType(e.type)) damaged(heap_.node().nid(), "hold property " + hex(e.id) + " of the unknown type " + hex(e.type));
-        (void)sizeOf(e.id);  // a subnode's value is sized through its data tree, not read
-    }
+    for (const auto& e : entries_) (void)sizeOf(e.id);  // a subnode's value is sized through its data tree, not read
+}
+
+// Values of up to four bytes sit in the record itself; larger ones are named by an HNID. A type
+// this engine does not know says nothing of its size: its four bytes are an HNID when they name
+// a value, else the value itself.
+std::size_t PropertyContext::inlineSize(const Entry& entry) const {
+    if (!isKnownType(entry.type)) return heap_.isValueReference(entry.value) ? 0 : sizeof entry.inlineBytes;
+    const std::size_t size = fixedSize(entry.type);
+    return size <= sizeof entry.inlineBytes ? size : 0;
 }
 
 std::optional<PropertyValue> PropertyContext::get(PropId id) const {
@@ -67,9 +67,8 @@ std::optional<PropertyValue> PropertyContext::get(PropId id) const {
     if (!e) return std::nullopt;
     PropertyValue value;
     value.type = e->type;
-    if (storedInline(e->type)) {
-        const std::size_t size = fixedSize(e->type);
-        util::appendLe(value.bytes, e->value, size);
+    if (const std::size_t size = inlineSize(*e)) {
+        value.bytes.assign(e->inlineBytes, e->inlineBytes + size);
         return value;
     }
     value.bytes = heap_.readHnid(e->value);
@@ -82,8 +81,8 @@ std::optional<PropertyContext::StoredValue> PropertyContext::stored(PropId id) c
     if (!e) return std::nullopt;
     StoredValue value;
     value.type = e->type;
-    if (storedInline(e->type)) {
-        value.bytes = std::span<const std::uint8_t>(e->inlineBytes, fixedSize(e->type));
+    if (const std::size_t size = inlineSize(*e)) {
+        value.bytes = std::span<const std::uint8_t>(e->inlineBytes, size);
     } else if (hnidIsHid(e->value)) {
         value.bytes = heap_.get(e->value);
         checkSize(*e, value.bytes.size());
@@ -97,7 +96,7 @@ std::optional<PropertyContext::StoredValue> PropertyContext::stored(PropId id) c
 std::optional<std::uint64_t> PropertyContext::sizeOf(PropId id) const {
     const Entry* e = find(id);
     if (!e) return std::nullopt;
-    if (storedInline(e->type)) return fixedSize(e->type);
+    if (const std::size_t size = inlineSize(*e)) return size;
     const std::uint64_t size = heap_.hnidSize(e->value);
     checkSize(*e, size);
     return size;

@@ -33,8 +33,9 @@ public:
     // The value's size in bytes, checked against its type as get() checks it, without reading
     // a value kept in a subnode: for a check that reads every block once on its own.
     std::optional<std::uint64_t> sizeOf(PropId id) const;
-    // Throws pst::Error(Corrupt) at the first property of an unknown type, or whose value lies
-    // outside the heap or in a subnode that is missing. Subnode data is not read.
+    // Throws pst::Error(Corrupt) at the first property whose value lies outside the heap or in a
+    // subnode that is missing. Subnode data is not read. A type this engine does not know is no
+    // damage: its value is read as it is stored (see inlineSize), and copied so.
     void checkValues() const;
 
 private:
@@ -45,6 +46,7 @@ private:
         std::uint8_t inlineBytes[4];  // the same, as the value's little-endian bytes
     };
     const Entry* find(PropId id) const;
+    std::size_t inlineSize(const Entry& entry) const;  // 0: the value is named by an HNID
     void checkSize(const Entry& entry, std::uint64_t size) const;
 
     HeapOnNode heap_;

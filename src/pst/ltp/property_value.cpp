@@ -57,6 +57,12 @@ bool isKnownType(PropType type) {
 }
 
 std::string PropertyValue::asString() const {
+    std::string text = storedText();
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
+std::string PropertyValue::storedText() const {
     if (type == kPtUnicode) return util::utf16leToUtf8(bytes);
     if (type == kPtString8) return util::cp1252ToUtf8(bytes);
     wrongType(type, "a string");

@@ -48,7 +48,13 @@ struct PropertyValue {
 
     // Each reader throws pst::Error(InvalidArgument) when the value is not of a fitting type or
     // its bytes are too short for it.
-    std::string asString() const;  // UTF-8: from UTF-16LE (0x1F) or from code page 1252 (0x1E)
+    // The text of a string, in UTF-8: from UTF-16LE (0x1F) or from code page 1252 (0x1E). Some
+    // writers store the terminating NUL inside the value; no reader shows it, so trailing NULs
+    // are no part of the text that is shown, compared and matched.
+    std::string asString() const;
+    // Every character as stored, trailing NULs included: for a copy that converts a string
+    // between the two kinds and keeps it as it was.
+    std::string storedText() const;
     std::int32_t asInt32() const;  // also int16 and bool
     std::int64_t asInt64() const;  // also systime (FILETIME), currency and the 32-bit types
     bool asBool() const;

@@ -25,7 +25,11 @@ bool storedInRow(PropType type) {
     return size != 0 && size <= 8;
 }
 
-std::size_t cellSize(PropType type) { return storedInRow(type) ? fixedSize(type) : 4; }
+// The least a cell of the type takes. A type this engine does not know is sized by its column.
+std::size_t cellSize(PropType type) {
+    if (!isKnownType(type)) return 1;
+    return storedInRow(type) ? fixedSize(type) : 4;
+}
 
 }  // namespace
 
@@ -143,12 +147,19 @@ std::optional<PropertyValue> TableContext::cell(std::size_t row, PropId id) cons
     PropertyValue value;
     value.type = column->type;
     const std::uint8_t* cellAt = bytes.data() + column->offset;
-    if (storedInRow(column->type)) {
-        value.bytes.assign(cellAt, cellAt + fixedSize(column->type));
+    if (const std::size_t size = inlineSize(*column, cellAt)) {
+        value.bytes.assign(cellAt, cellAt + size);
     } else {
         value.bytes = heap_.readHnid(util::le32(cellAt));
     }
     return value;
+}
+
+// A type this engine does not know takes its column's width: four bytes are an HNID when they
+// name a value, else the value itself, as in a property context.
+std::size_t TableContext::inlineSize(const TableColumn& column, const std::uint8_t* cell) const {
+    if (!isKnownType(column.type)) return column.size == 4 && heap_.isValueReference(util::le32(cell)) ? 0 : column.size;
+    return storedInRow(column.type) ? fixedSize(column.type) : 0;
 }
 
 }  // namespace pst::ltp

@@ -48,6 +48,7 @@ private:
     void readRowMatrix(std::uint32_t rows);
     RowView rowBytes(std::size_t row) const;
     const TableColumn* column(PropId id) const;
+    std::size_t inlineSize(const TableColumn& column, const std::uint8_t* cell) const;  // 0: behind an HNID
 
     ndb::Node node_;
     HeapOnNode heap_;

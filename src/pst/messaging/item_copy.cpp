@@ -8,21 +8,12 @@
 #include "pst/messaging/store_tables.h"
 #include "pst/messaging/stored_message_check.h"
 #include "pst/ndb/write_format.h"
-#include "pst/util/little_endian.h"
 
 namespace pst::messaging {
 namespace {
 
 constexpr ltp::PropId kFirstNamedId = 0x8000;
 constexpr int kMaxEmbeddingDepth = 32;
-
-// A type no property has is damage: copied as it is, it would make the copy damaged.
-void requireKnownType(ltp::PropId id, ltp::PropType type) {
-    if (!ltp::isKnownType(type)) {
-        throw Error(Status::Corrupt, "The file is damaged: property " + util::hex(id) + " has the unknown type " +
-                                         util::hex(type));
-    }
-}
 
 // What an item is known by: its contents table row and its summary.
 bool isSummary(ltp::PropId id) { return ItemSummary::reads(id) || isContentsColumn(id); }
@@ -37,7 +28,8 @@ public:
     }
 
     // Each property of `pc` that means something in the new store, read by `read` (get or
-    // stored) and checked, with its id there; an object reference is no value to copy.
+    // stored) and checked, with its id there; an object reference is no value to copy. A type
+    // this engine does not know goes as its stored bytes.
     template <typename Read, typename Use>
     void forEachCopied(const ltp::PropertyContext& pc, Read read, Use use) const {
         for (const auto id : pc.propertyIds()) {
@@ -45,7 +37,6 @@ public:
             if (!mapped) continue;
             auto value = read(id);
             if (!value) continue;
-            requireKnownType(id, value->type);
             if (value->type != ltp::kPtObject) use(*mapped, *value);
         }
     }

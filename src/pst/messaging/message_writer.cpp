@@ -100,7 +100,7 @@ ndb::NodeContent recipientsTable(const std::vector<PropertyMap>& recipients, boo
 
 ltp::PropertyValue asUnicodeValue(const ltp::PropertyValue& value) {
     if (value.type != ltp::kPtString8) return value;
-    return ltp::unicodeValue(value.asString());
+    return ltp::unicodeValue(value.storedText());
 }
 
 ndb::NodeContent attachmentNode(ltp::PropertyContextBuilder& pc, std::optional<ndb::NodeContent> embedded) {

@@ -30,7 +30,8 @@ ndb::NodeContent attachmentNode(ltp::PropertyContextBuilder& pc, std::optional<n
 // Those of an attachment's properties its table row shows, each looked up through `get`.
 PropertyMap attachmentRow(const std::function<std::optional<ltp::PropertyValue>(ltp::PropId)>& get);
 
-// The text of a string value as PT_UNICODE (an 8-bit string is converted; others unchanged).
+// A string value as PT_UNICODE (an 8-bit string is converted, every stored character kept,
+// a terminating NUL too; others unchanged).
 ltp::PropertyValue asUnicodeValue(const ltp::PropertyValue& value);
 
 }  // namespace pst::messaging

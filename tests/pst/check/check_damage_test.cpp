@@ -265,17 +265,6 @@ const DamageCase kCases[] = {
     {"FolderTheHierarchyNamesIsMissing", "aspose-source.pst",
      [](DamagedCopy& c, const Facts& f) { removeNodeEntry(c, f, firstSubfolder(c)); },
      "its row names node"},
-    {"PropertyOfUnknownType", "pstsdk-sample1.pst",
-     [](DamagedCopy& c, const Facts& f) {
-         // PidTagDisplayName (0x3001) of the message store, as a Unicode string.
-         c.editBlock(f.storeBlock.bid, [](std::vector<std::uint8_t>& d) {
-             const std::vector<std::uint8_t> record{0x01, 0x30, 0x1F, 0x00};
-             const auto at = std::search(d.begin(), d.end(), record.begin(), record.end());
-             ASSERT_NE(at, d.end());
-             at[2] = 0xAA;
-         });
-     },
-     "node 0x21: property 0x3001 has the unknown type 0xAA"},
     {"NameMapGuidPastItsStream", "aspose-source.pst",
      [](DamagedCopy& c, const Facts&) { nameMapGuidPastItsStream(c); },
      "node 0x61: the name-to-id map names GUID"},

@@ -30,6 +30,28 @@ TEST(PropertyValue, ReadsStringsOfBothKinds) {
     EXPECT_EQ((PropertyValue{kPtString8, {0x80, 'a', 0xE9}}).asString(), "\u20ACa\u00E9");  // code page 1252
 }
 
+// Some writers store the terminator inside the value: the text ends before it (and before any
+// further NULs), while a copy that converts the string keeps every character as stored.
+TEST(PropertyValue, TextEndsBeforeAStoredTerminator) {
+    const struct {
+        PropertyValue value;
+        std::string text;
+        std::string stored;
+    } cases[] = {
+        {{kPtUnicode, {'A', 0, 'n', 0, 0, 0}}, "An", std::string("An\0", 3)},
+        {{kPtUnicode, {'A', 0, 0, 0, 0, 0}}, "A", std::string("A\0\0", 3)},
+        {{kPtUnicode, {0, 0, 'b', 0}}, std::string("\0b", 2), std::string("\0b", 2)},  // only trailing ones
+        {{kPtString8, {'A', 'n', 0}}, "An", std::string("An\0", 3)},
+        {{kPtString8, {0}}, "", std::string("\0", 1)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.asString(), c.text) << c.stored;
+        EXPECT_EQ(c.value.storedText(), c.stored);
+    }
+    const PropertyValue strings{kPtMultiValued | kPtString8, {2, 0, 0, 0, 12, 0, 0, 0, 15, 0, 0, 0, 'a', 'b', 0, 'c', 0}};
+    EXPECT_EQ(strings.asStrings(), (std::vector<std::string>{"ab", "c"}));
+}
+
 TEST(PropertyValue, IsBuiltAsStored) {
     EXPECT_EQ(int32Value(-2).bytes, (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(int32Value(-2).asInt32(), -2);

@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "support/damaged_copy.h"
 #include "../ndb/sample_files.h"
 #include "pst/check/file_check.h"
 #include "pst/error.h"
-#include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"
 #include "pst/messaging/item_copy.h"
 #include "pst/messaging/message_store.h"
@@ -162,18 +160,6 @@ void swapRowIndex(DamagedCopy& copy, const pst::ndb::NodeDatabase&, const pst::n
     copy.swapRowIndexRecords(sub);
 }
 
-// The attachment's long file name (0x3707, a string kept in the heap) given a type no property
-// has: its record in the property context's BTH is key 0x3707, type 0x001F.
-void unknownType(DamagedCopy& copy, const pst::ndb::NodeDatabase&, const pst::ndb::Node& sub) {
-    copy.editBlock(sub.dataBlockIds().front(), [](std::vector<std::uint8_t>& d) {
-        const std::vector<std::uint8_t> record{0x07, 0x37, 0x1F, 0x00};
-        const auto at = std::search(d.begin(), d.end(), record.begin(), record.end());
-        ASSERT_NE(at, d.end());
-        at[2] = 0xEC;
-        at[3] = 0x01;
-    });
-}
-
 struct MessageDamage {
     const char* name;
     std::function<bool(const pst::ndb::Node&)> subnode;
@@ -190,11 +176,6 @@ const MessageDamage kMessageDamage[] = {
      swapRowIndex, 16},
     {"AttachmentDataFailsItsCrc", [](const auto& n) { return ofType(n, pst::ndb::NidType::Attachment) && n.subnodeBid() != 0; },
      breakValueCrc, 15},
-    {"AttachmentPropertyOfUnknownType",
-     [](const auto& n) {
-         return ofType(n, pst::ndb::NidType::Attachment) && pst::ltp::PropertyContext(n).typeOf(0x3707) == pst::ltp::PropType{0x001F};
-     },
-     unknownType, 15},
 };
 
 class DamagedMessage : public testing::TestWithParam<MessageDamage> {};
