@@ -1,11 +1,13 @@
 // quoravel convert: every sample that opens, converted into new stores of both formats and all
 // three encodings (one with a password too), must read the same in the independent readers
 // (pypff, pffexport, readpst, lspst) as its source, open in our own reader with the format,
-// encryption and password asked for, and pass our own check; plus the refusals.
+// encryption and password asked for, and pass our own check; pst-extractor, the strictest reader,
+// must read each into either format as libpff reads the source; plus the refusals.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "cli/interrupt.h"
 #include "store/contract.h"
 #include "store/store_error.h"
+#include "support/mail_summaries.h"
 #include "support/scratch_folder.h"
 #include "support/unknown_types.h"
 
@@ -49,6 +52,8 @@ const Sample kSamples[] = {
     {"pstsdk-test_ansi.pst", "test"},
     {"pstsdk-test_unicode.pst", "test"},
 };
+
+void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.name; }
 
 // Every sample into both formats with each of the three block encodings; the Unicode stores
 // with the "best" encoding get a password of their own too.
@@ -163,6 +168,50 @@ TEST(Convert, ItemsWithPropertiesOfUnknownTypesConvertWhole) {
         EXPECT_NE(check.out.find("; 0 errors, 4 warnings)"), std::string::npos) << check.out;
     }
 }
+
+// Converted into either format with the default encoding (pst-extractor opens no file with the
+// "best" one), pst-extractor reads the same folders and items (class, subject, sender address,
+// delivery time, attachment count) as libpff reads from the source, and the same bodies,
+// recipients and attachments as it reads from the source itself.
+class ConvertForExtractor : public testing::TestWithParam<std::tuple<Sample, const char*>> {};
+
+TEST_P(ConvertForExtractor, ReadsTheSourcesMail) {
+    if (const auto missing = test_support::ExtractorMissing()) GTEST_SKIP() << *missing;
+    if (std::system("/usr/bin/python3 -c 'import pypff' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-pypff is not installed: the source cannot be read";
+    const auto& [sample, format] = GetParam();
+    ScratchFolder scratch;
+    const std::string target = scratch.file("converted.pst");
+    std::vector<std::string> args = {"convert", SamplePath(sample.name), target, "--format", format};
+    std::optional<PasswordFile> password;
+    if (sample.password) {
+        password.emplace(sample.password);
+        args.insert(args.end(), {"--password-file", password->path()});
+    }
+    const auto result = RunCli(args);
+    ASSERT_EQ(result.code, 0) << result.err;
+
+    using test_support::Lines;
+    using test_support::Only;
+    const auto made = test_support::ExtractorSummary(target, true);
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const auto read = Lines(made.output);
+    const auto source = Lines(test_support::PypffSummary(SamplePath(sample.name)).output);
+    EXPECT_EQ(Only(read, "FOLDER"), Only(source, "FOLDER"));
+    EXPECT_EQ(Only(read, "ITEM"), Only(source, "ITEM"));
+    const auto sourceDetails = Lines(test_support::ExtractorSummary(SamplePath(sample.name), true).output);
+    for (const char* kind : {"BODY", "RECIPIENT", "ATTACHMENT"})
+        EXPECT_EQ(Only(read, kind), Only(sourceDetails, kind)) << kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ConvertForExtractor,
+                         testing::Combine(testing::ValuesIn(kSamples), testing::Values("unicode", "ansi")),
+                         [](const auto& param) {
+                             std::string name = std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(Convert, RefusesAnExistingTargetAndLeavesItUntouched) {
     ScratchFolder scratch;

@@ -1,8 +1,8 @@
 // Offline stores (OST) as sources of the command line, judged by pst-extractor (the OST) and
 // libpff (the PSTs made from it): `info` of the 4 KiB sample and of a small OST with 512-byte
 // pages, `convert` of both into Unicode and ANSI PSTs, and a split from the sample. The small
-// OST is judged by what it was made with: pst-extractor 1.12.0 cannot read the name-to-id map of
-// stores this engine writes, and libpff finds no top folder in an OST without an entry id.
+// OST, written by this engine, is judged by pst-extractor too, and the PSTs made by what they
+// were made from: libpff finds no top folder in an OST without an entry id.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli_helpers.h"
-#include "support/ost_oracles.h"
+#include "support/mail_summaries.h"
 #include "support/scratch_folder.h"
 #include "support/small_ost.h"
 
@@ -98,6 +98,8 @@ TEST(OfflineStoreCli, InfoOfASmallOstWithSmallPagesShowsBothNamesakes) {
                                         "FOLDER\t\\\\Sent Items\t6"}));
     EXPECT_NE(result.out.find("\\\\mailbox\\Inbox[2]\\IPM.Note\n\\\\mailbox\\Inbox[1]\\IPM.Note\n"), std::string::npos)
         << result.out;
+    SKIP_WITHOUT_EXTRACTOR();
+    EXPECT_EQ(test_support::InfoFolderLines(result.out), Only(ExtractorLines(ost), "FOLDER"));
 }
 
 TEST(OfflineStoreCli, SendersOfTheSample) {
@@ -132,7 +134,13 @@ TEST(OfflineStoreCli, ConvertMakesPstsOfTheSamplesMail) {
         EXPECT_EQ(check.code, 0) << format << ": " << check.out << check.err;
         const auto pffinfo = RunTool("pffinfo " + Quoted(target));
         EXPECT_EQ(pffinfo.exitCode, 0) << pffinfo.output;
-        ExpectTheSameMail(judged, PypffLines(target));
+        const auto made = PypffLines(target);
+        ExpectTheSameMail(judged, made);
+        // pst-extractor reads all of a Unicode PST's rows, the holiday calendar's three blocks of
+        // them included (its arithmetic for ANSI tables of more than one block is its own).
+        if (format == std::string("unicode")) {
+            EXPECT_EQ(Only(ExtractorLines(target), "ITEM"), Only(made, "ITEM"));
+        }
         const auto info = RunCli({"info", target});
         EXPECT_NE(info.out.find(std::string("PST File Type: ") + (format == std::string("ansi") ? "ANSI" : "UNICODE") +
                                 " PST\n"),

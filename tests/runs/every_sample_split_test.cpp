@@ -14,7 +14,7 @@
 #include "runs/local_time.h"
 #include "runs/split_run.h"
 #include "split_fixture.h"
-#include "support/ost_oracles.h"
+#include "support/mail_summaries.h"
 
 namespace {
 

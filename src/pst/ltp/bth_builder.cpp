@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint8_t kBthType = 0xB5;
 constexpr std::size_t kHidSize = 4;
+constexpr std::size_t kHeaderSize = 8;
 
 std::uint64_t keyValue(std::span<const std::uint8_t> key) {
     std::uint64_t value = 0;
@@ -48,7 +49,9 @@ std::vector<std::uint8_t> packLevel(HeapBuilder& heap, std::span<const std::uint
 
 }  // namespace
 
-BuiltBth buildBth(HeapBuilder& heap, std::uint8_t keySize, std::uint8_t dataSize,
+Hid reserveBthHeader(HeapBuilder& heap) { return heap.allocate(std::vector<std::uint8_t>(kHeaderSize, 0)); }
+
+BuiltBth buildBth(HeapBuilder& heap, Hid header, std::uint8_t keySize, std::uint8_t dataSize,
                   std::span<const std::uint8_t> records) {
     const std::size_t recordSize = std::size_t{keySize} + dataSize;
     const bool sizesOk = (keySize == 2 || keySize == 4 || keySize == 8 || keySize == 16) &&
@@ -70,13 +73,13 @@ BuiltBth buildBth(HeapBuilder& heap, std::uint8_t keySize, std::uint8_t dataSize
         }
         root = util::le32(level.data() + keySize);
     }
-    std::vector<std::uint8_t> header(8, 0);
-    util::putU8(header, 0, kBthType);
-    util::putU8(header, 1, keySize);
-    util::putU8(header, 2, dataSize);
-    util::putU8(header, 3, levels);
-    util::putU32(header, 4, root);
-    built.header = heap.allocate(header);
+    std::vector<std::uint8_t> bytes(kHeaderSize, 0);
+    util::putU8(bytes, 0, kBthType);
+    util::putU8(bytes, 1, keySize);
+    util::putU8(bytes, 2, dataSize);
+    util::putU8(bytes, 3, levels);
+    util::putU32(bytes, 4, root);
+    heap.replace(header, bytes);
     return built;
 }
 

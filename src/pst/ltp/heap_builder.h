@@ -21,7 +21,8 @@ public:
     // Hands each page past the first over, finished, as soon as the next one starts (a page
     // with a fill-level bitmap waits for the pages it describes), so that a large heap need not
     // be held whole. build() then gives an empty entry for each page handed over. Set it before
-    // the first allocation; a page handed over can no longer be replaced in.
+    // the heap passes its first page; a page handed over can no longer be replaced in, while
+    // the first page stays held until build().
     using PageSink = std::function<void(std::size_t index, std::vector<std::uint8_t> page)>;
     void handOverPages(PageSink sink) { sink_ = std::move(sink); }
 

@@ -121,10 +121,12 @@ ndb::NodeContent PropertyContextBuilder::buildWith(const std::vector<bool>& inSu
         util::putU16(records, at + 2, property.type);
         at += kRecordSize;
     }
-    // The tree goes first, so that it sits in the heap's first pages whatever the values take;
-    // its records get their values once those have HIDs.
-    const BuiltBth bth = buildBth(heap, 2, 6, records);
-    heap.setUserRoot(bth.header);
+    // The tree goes first, its header in the heap's first allocation and its records right
+    // after, so that it sits in the heap's first pages whatever the values take; its records get
+    // their values once those have HIDs.
+    const Hid header = reserveBthHeader(heap);
+    const BuiltBth bth = buildBth(heap, header, 2, 6, records);
+    heap.setUserRoot(header);
     at = 0;
     for (std::size_t i = 0; i < properties_.size(); ++i) {
         const auto bytes = properties_[i].bytes();

@@ -32,6 +32,9 @@ TableContextBuilder::TableContextBuilder(bool unicode, const std::vector<TableCo
                                          ndb::Nid firstSubnodeIndex)
     : unicode_(unicode), heap_(kClientTc, maxBlockData(unicode)), nextSubnodeIndex_(firstSubnodeIndex) {
     layOut(columns);
+    rowIndexHeader_ = reserveBthHeader(heap_);
+    info_ = heap_.allocate(std::vector<std::uint8_t>(kTcInfoSize + columns_.size() * kColumnDescSize, 0));
+    heap_.setUserRoot(info_);
 }
 
 TableContextBuilder::TableContextBuilder(ndb::FileWriter& file, const std::vector<TableColumnSpec>& columns)
@@ -116,10 +119,19 @@ std::size_t TableContextBuilder::rowsPerBlock() const { return maxBlockData(unic
 void TableContextBuilder::writeFullMatrixBlocks() {
     const std::size_t blockBytes = rowsPerBlock() * rowSize_;
     if (!file_ || matrix_.size() < blockBytes) return;
-    const std::span<const std::uint8_t> block(matrix_.data(), blockBytes);
+    const auto block = fullMatrixBlock(std::span<const std::uint8_t>(matrix_.data(), blockBytes));
     matrixBlocks_.push_back(file_->writeBlock(block));
-    matrixSizes_.push_back(blockBytes);
+    matrixSizes_.push_back(block.size());
     matrix_.erase(matrix_.begin(), matrix_.begin() + static_cast<std::ptrdiff_t>(blockBytes));
+}
+
+// A block of the matrix that more rows follow takes up the whole block, its rows then zeros, as
+// Outlook writes it: readers find row N at block N / rows-per-block, offset (N % rows-per-block)
+// * row size, and some of them reckon those offsets over the blocks laid end to end.
+std::vector<std::uint8_t> TableContextBuilder::fullMatrixBlock(std::span<const std::uint8_t> rows) const {
+    std::vector<std::uint8_t> block(rows.begin(), rows.end());
+    block.resize(maxBlockData(unicode_), 0);
+    return block;
 }
 
 void TableContextBuilder::addRow(std::uint32_t rowId, const std::map<PropId, PropertyValue>& cells) {
@@ -171,15 +183,16 @@ ndb::NodeContent TableContextBuilder::build() && {
         const std::size_t perBlock = rowsPerBlock() * rowSize_;
         ndb::NodeContent matrix;
         for (std::size_t first = 0; first < matrix_.size(); first += perBlock) {
-            const auto begin = matrix_.begin() + static_cast<std::ptrdiff_t>(first);
-            matrix.blocks.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(std::min(perBlock, matrix_.size() - first)));
+            const auto rows = std::span<const std::uint8_t>(matrix_).subspan(first, std::min(perBlock, matrix_.size() - first));
+            const bool last = first + perBlock >= matrix_.size();
+            matrix.blocks.push_back(last ? std::vector<std::uint8_t>(rows.begin(), rows.end()) : fullMatrixBlock(rows));
         }
         const ndb::Nid nid = ndb::makeNid(ndb::NidType::Ltp, nextSubnodeIndex_);
         node.subnodes.push_back({nid, std::move(matrix)});
         rowsHnid = nid;
     }
     matrix_ = {};
-    heap.setUserRoot(addIndexAndInfo(heap, rowsHnid));
+    fillIndexAndInfo(heap, rowsHnid);
     node.blocks = std::move(heap).build();
     return node;
 }
@@ -203,7 +216,7 @@ ndb::NodeRefs TableContextBuilder::write() && {
         rowsHnid = nid;
     }
     matrix_ = {};
-    heap.setUserRoot(addIndexAndInfo(heap, rowsHnid));
+    fillIndexAndInfo(heap, rowsHnid);
 
     // The heap's pages: those handed over are in the file already.
     const auto pages = std::move(heap).build();
@@ -222,7 +235,9 @@ ndb::NodeRefs TableContextBuilder::write() && {
 }
 
 // The row index (dwRowID -> row number) and the TCINFO that names it, the matrix and the columns.
-Hid TableContextBuilder::addIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHnid) {
+// The heap's first page is still held (pages are handed over from the second on), so the
+// allocations reserved there can be filled.
+void TableContextBuilder::fillIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHnid) {
     // The row index: dwRowID -> row number (16 bits in ANSI files).
     const std::uint8_t indexData = unicode_ ? 4 : 2;
     if (!unicode_ && rowIds_.size() > 0xFFFF) {
@@ -242,7 +257,7 @@ Hid TableContextBuilder::addIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHn
             util::putU16(records, at + 4, static_cast<std::uint16_t>(index[i].second));
         }
     }
-    const Hid rowIndex = buildBth(heap, 4, indexData, records).header;
+    buildBth(heap, rowIndexHeader_, 4, indexData, records);
 
     // TCINFO, with the column descriptions in tag order.
     std::vector<Column> sorted = columns_;
@@ -256,7 +271,7 @@ Hid TableContextBuilder::addIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHn
     util::putU16(info, 4, end2_);
     util::putU16(info, 6, end1_);
     util::putU16(info, 8, rowSize_);
-    util::putU32(info, 10, rowIndex);
+    util::putU32(info, 10, rowIndexHeader_);
     util::putU32(info, 14, rowsHnid);
     util::putU32(info, 18, 0);  // hidIndex: no longer used
     for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -266,7 +281,7 @@ Hid TableContextBuilder::addIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHn
         util::putU8(info, at + 6, sorted[i].size);
         util::putU8(info, at + 7, sorted[i].bit);
     }
-    return heap.allocate(info);
+    heap.replace(info_, info);
 }
 
 }  // namespace pst::ltp

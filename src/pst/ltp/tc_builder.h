@@ -3,13 +3,17 @@
 // offsets of the row's parts), a BTH row index of dwRowID -> row number, and the row matrix. A
 // row holds its 8- and 4-byte cells, then 2-byte, then 1-byte cells, then the cell existence
 // bitmap; values that do not fit a cell are named by an HNID (heap, or a subnode past 3580
-// bytes). The matrix is one heap allocation while small, else a subnode of whole rows per block.
+// bytes). The matrix is one heap allocation while small, else a subnode of whole rows per block,
+// each block but the last filled out to the block size. As in Outlook's tables, the heap opens
+// with the row index's BTH header (HID 0x20) and the TCINFO (HID 0x40), reserved before any row
+// comes and filled in at the end.
 // A table of any size can be written as its rows come: full blocks of rows and full heap pages
 // then go to the file at once, and memory keeps four bytes a row (its id, for the row index).
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "pst/ltp/heap_builder.h"
@@ -61,13 +65,16 @@ private:
     bool hasRow(std::uint32_t rowId) const;
     std::size_t rowsPerBlock() const;
     void writeFullMatrixBlocks();
-    Hid addIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHnid);
+    std::vector<std::uint8_t> fullMatrixBlock(std::span<const std::uint8_t> rows) const;
+    void fillIndexAndInfo(HeapBuilder& heap, std::uint32_t rowsHnid);
     ndb::Nid nextSubnode();
 
     bool unicode_;
     std::vector<Column> columns_;      // in row order
     std::uint16_t end4_ = 0, end2_ = 0, end1_ = 0, rowSize_ = 0;
     HeapBuilder heap_;                 // the variable values, added as rows come
+    Hid rowIndexHeader_ = 0;           // reserved in heap_ before the values
+    Hid info_ = 0;                     // the TCINFO, reserved likewise
     std::vector<std::uint8_t> matrix_;  // the rows not yet written, back to back
     std::vector<std::uint32_t> rowIds_;  // of every row, in row order
     std::uint32_t maxRowId_ = 0;

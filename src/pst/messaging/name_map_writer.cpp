@@ -73,6 +73,7 @@ std::size_t NameMapWriter::duplicatesOf(const NamedProperty& property) const {
 }
 
 void NameMapWriter::seed(const NamedProperty& property) {
+    seeds_.push_back(property);
     idOf(property);
     onlySeeded_ = true;
 }
@@ -96,7 +97,7 @@ bool NameMapWriter::alignWith(const NameToIdMap& source) {
     return aligned;
 }
 
-// Becomes a copy of the source map while nothing but the seed is in use, then checks that the
+// Becomes a copy of the source map while nothing but the seeds is in use, then checks that the
 // source's ids name the same properties here.
 bool NameMapWriter::adopt(const std::vector<const NamedProperty*>& byId) {
     if (onlySeeded_) {
@@ -105,6 +106,7 @@ bool NameMapWriter::adopt(const std::vector<const NamedProperty*>& byId) {
         byName_.clear();
         translated_.clear();
         for (const auto* property : byId) add(*property, duplicatesOf(*property));
+        for (const auto& property : seeds_) idOf(property);
         onlySeeded_ = false;
     }
     if (entries_.size() < byId.size()) return false;

@@ -25,11 +25,12 @@ public:
     // that names one property a second time is a duplicate of it); nullopt when the source's map
     // does not know the id. Remembered per source map, so that each id is looked up once.
     std::optional<ltp::PropId> idFor(const NameToIdMap& source, ltp::PropId id);
-    // The entry a map holds before any message brings one (readers refuse an empty map).
+    // An entry the map holds whatever messages bring, given before any id is asked for.
     void seed(const NamedProperty& property);
     // Whether every id of `source` names the same property here, so that its messages can keep
-    // their ids. While no id has been asked for beyond the seed, the map first becomes a copy
-    // of `source` (when its ids run from 0x8000 without a gap). The answer is remembered per map.
+    // their ids. While no id has been asked for beyond the seeds, the map first becomes a copy
+    // of `source` (when its ids run from 0x8000 without a gap), with the seeds it lacks after
+    // its entries. The answer is remembered per map.
     bool alignWith(const NameToIdMap& source);
     std::optional<NamedProperty> lookup(ltp::PropId id) const;
     std::size_t size() const { return entries_.size(); }
@@ -45,6 +46,7 @@ private:
     std::vector<NamedProperty> entries_;  // entry i is id 0x8000 + i
     std::map<std::tuple<Guid, std::uint32_t, std::size_t>, ltp::PropId> byNumber_;
     std::map<std::tuple<Guid, std::string, std::size_t>, ltp::PropId> byName_;
+    std::vector<NamedProperty> seeds_;
     bool onlySeeded_ = false;
     std::map<std::uint64_t, bool> alignedWith_;  // by source map serial
     // By source map serial: for each source id from 0x8000, its id here, kUnknown or kUnnamed.

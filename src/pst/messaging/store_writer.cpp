@@ -30,6 +30,8 @@ constexpr std::int32_t kValidFolders = 0x01 | 0x08 | 0x80;
 
 const Guid kPsetidCommon = {0x08, 0x20, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00,
                             0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+const Guid kPsInternetHeaders = {0x86, 0x03, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 Nid tableOf(Nid folder, NidType type) { return ndb::makeNid(type, ndb::nidIndex(folder)); }
 
@@ -55,9 +57,11 @@ StoreWriter::StoreWriter(const std::filesystem::path& path, const NewStoreOption
     addKeptFolder(kTopFolder, ndb::kNidRootFolder, "Top of Personal Folders", "");
     addKeptFolder(kSearchRoot, ndb::kNidRootFolder, "Search Root", "");
     addKeptFolder(kDeletedItems, kTopFolder, "Deleted Items", "IPF.Note");
-    // Readers refuse a name-to-id map without entries, so every store starts with one:
-    // PidLidReminderDelta of PSETID_Common, which Outlook's own items carry.
+    // Readers refuse a name-to-id map with an empty stream, so every store starts with entries
+    // that fill all three, as Outlook's new stores do: PidLidReminderDelta of PSETID_Common, which
+    // Outlook's own items carry, and the string-named "content-class" of PS_INTERNET_HEADERS.
     names_.seed({kPsetidCommon, 0x8501, {}});
+    names_.seed({kPsInternetHeaders, std::nullopt, "content-class"});
     // Folders added later take NIDs past the ones every store has.
     while (ndb::nidIndex(file_.allocateNid(NidType::NormalFolder)) < ndb::nidIndex(kDeletedItems)) {
     }

@@ -9,12 +9,14 @@
 #include "../ndb/scratch_dir.h"
 #include "../ndb/writer_test_support.h"
 #include "pst/error.h"
+#include "pst/ltp/heap_on_node.h"
 #include "pst/ltp/pc_builder.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"
 #include "pst/ltp/tc_builder.h"
 #include "pst/ndb/file_writer.h"
 #include "pst/ndb/node_database.h"
+#include "pst/util/little_endian.h"
 #include "pst/util/text.h"
 
 namespace {
@@ -202,6 +204,54 @@ TEST_P(LtpBuilders, TableContextKeepsRowsAndCells) {
             EXPECT_EQ(db->node(0x8004).blockCount(), content.blocks.size());
         }
         expectRows(db);
+    }
+}
+
+// The layout Outlook writes and some readers take for granted: a heap's first allocation (HID
+// 0x20) is the header of its BTH, a table's TCINFO follows it (HID 0x40), and every block of a
+// row matrix but the last is a full block, whether the table is built whole or written as its
+// rows come (when the heap's later pages go to the file before the reserved ones are filled).
+TEST_P(LtpBuilders, HeapsAndRowMatricesKeepOutlooksLayout) {
+    constexpr Hid kFirst = 0x20, kSecond = 0x40;
+    PropertyContextBuilder pcBuilder(unicode());
+    for (PropId id = 1; id <= 40; ++id) pcBuilder.setBinary(id, patterned(200, id));
+    const auto pcDb = writeAndOpen(dir.file("pc.pst"), unicode(), pcBuilder.build());
+    const HeapOnNode pc(pcDb->node(0x8004));
+    EXPECT_EQ(pc.userRoot(), kFirst);
+    EXPECT_EQ(pc.get(kFirst)[0], kClientBth);
+
+    const std::vector<TableColumnSpec> columns{{0x3001, kPtUnicode}, {0x0E08, kPtInt32}};
+    auto cellsOf = [](std::uint32_t row) {
+        return std::map<PropId, PropertyValue>{
+            {0x3001, {kPtUnicode, pst::util::utf8ToUtf16le(std::string(100, 'a') + std::to_string(row))}},
+            {0x0E08, {kPtInt32, patterned(4, row)}}};
+    };
+    constexpr std::uint32_t kRows = 1500;  // rows of 17 bytes: four matrix blocks
+    TableContextBuilder built(unicode(), columns);
+    for (std::uint32_t row = 0; row < kRows; ++row) built.addRow(0x8024 + 32 * row, cellsOf(row));
+    writeAndOpen(dir.file("built.pst"), unicode(), std::move(built).build());
+    {
+        FileWriter writer(dir.file("streamed.pst"), {unicode(), pst::ndb::CryptMethod::Permute, 0});
+        TableContextBuilder streamed(writer, columns);
+        for (std::uint32_t row = 0; row < kRows; ++row) streamed.addRow(0x8024 + 32 * row, cellsOf(row));
+        writer.putNode(0x8004, std::move(streamed).write(), 0);
+        writer.close();
+    }
+    for (const char* file : {"built.pst", "streamed.pst"}) {
+        SCOPED_TRACE(file);
+        const auto db = NodeDatabase::open(dir.file(file));
+        const HeapOnNode tc(db->node(0x8004));
+        EXPECT_GT(db->node(0x8004).blockCount(), 2u);
+        EXPECT_EQ(tc.get(kFirst)[0], kClientBth);
+        EXPECT_EQ(tc.userRoot(), kSecond);
+        const auto info = tc.get(kSecond);
+        EXPECT_EQ(info[0], kClientTc);
+        EXPECT_EQ(pst::util::le32(info.data() + 10), kFirst);  // hidRowIndex
+        const auto matrix = tc.subnodeOf(pst::util::le32(info.data() + 14));
+        ASSERT_GT(matrix.blockCount(), 2u);
+        for (std::size_t b = 0; b + 1 < matrix.blockCount(); ++b)
+            EXPECT_EQ(matrix.sharedBlock(b)->size(), db->maxBlockData()) << b;
+        EXPECT_EQ(TableContext(db->node(0x8004)).rowCount(), kRows);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The judges of offline stores, in one shape: pst-extractor (Node.js) reads an OST, libpff the
-// PST made from it, and `info`'s folder entries are put in the same shape. Lines are
+// What independent readers see of a store's mail, in one shape: pst-extractor (Node.js) and
+// libpff read a PST or an OST, and `info`'s folder entries are put in the same shape. Lines are
 // "FOLDER<TAB>path below the top folder<TAB>item count" and "ITEM<TAB>folder path<TAB>class<TAB>
 // subject<TAB>sender address<TAB>delivery time (Unix seconds)<TAB>attachment count", with
 // backslashes doubled (see tests/store/pst_extractor_items.js). Needs the test executable's
@@ -41,9 +41,10 @@ inline std::vector<std::string> Only(const std::vector<std::string>& lines, cons
     return kept;
 }
 
-inline ToolResult ExtractorSummary(const std::string& store) {
+// With `details`, the BODY, RECIPIENT and ATTACHMENT lines too.
+inline ToolResult ExtractorSummary(const std::string& store, bool details = false) {
     return RunTool("node " + Quoted(QUORAVEL_EXTRACTOR_ITEMS) + " " + Quoted(QUORAVEL_NODE_MODULES) + " " +
-                   Quoted(store));
+                   Quoted(store) + (details ? " --details" : ""));
 }
 
 inline ToolResult PypffSummary(const std::string& store) {
