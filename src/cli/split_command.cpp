@@ -125,6 +125,7 @@ int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) 
     for (const runs::RunFailures* failures : {&report.outputsNotCreated, &report.foldersStoppedEarly,
                                               &report.itemsNotCopied, &report.profileNotAttached})
         for (const auto& line : failures->lines) err << "quoravel: " << line << '\n';
+    for (const auto& note : report.notes) err << "quoravel: " << note << '\n';
     if (!report.HasFailures() && !progress.stopped()) return 0;
     err << "quoravel: copied " << Counted(report.itemsCopied, "item");
     if (report.itemsNotCopied.Any()) err << "; " << report.itemsNotCopied.count << " could not be copied";

@@ -29,6 +29,9 @@ struct RunReport {
     RunFailures foldersStoppedEarly;   // e.g. "\\Outlook\Inbox: <reason>"
     RunFailures outputsNotCreated;     // e.g. "/dest/x.pst: <reason>"
     RunFailures profileNotAttached;    // outputs that could not be added to the mail profile
+    // What a person should know of the outputs that is no failure, one line each: e.g. "\\Outlook\Inbox:
+    // item 3 (Big) is larger than the size limit alone: it has a file of its own (SizeBasedSplit2.pst)".
+    std::vector<std::string> notes;
     std::uint64_t itemsCopied = 0;
 
     bool HasFailures() const {
