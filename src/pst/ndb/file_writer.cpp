@@ -81,10 +81,9 @@ Bid FileWriter::newBid(bool internal) {
 std::uint64_t FileWriter::closingRoom(std::size_t pendingBlocks, std::size_t nodes) const {
     const std::size_t perLeaf = btreePageCapacity(format_, format_.btBlockEntrySize());
     const std::size_t leafPages = (pendingBlocks + perLeaf - 1) / perLeaf;
-    const std::size_t perBranch = btreePageCapacity(format_, format_.btBranchEntrySize());
-    // The branch levels over every leaf page, counted as a tree of that many entries.
+    // The branch levels over every leaf page: a tree with an entry per leaf page.
     const std::uint64_t branchPages =
-        btreePageCount(format_, (bbtLeafPages_.size() + leafPages) * perBranch, format_.btBranchEntrySize());
+        btreePageCount(format_, bbtLeafPages_.size() + leafPages + 1, format_.btBranchEntrySize());
     const std::uint64_t pages = leafPages + 1 + branchPages +
                                 btreePageCount(format_, nodes, format_.btNodeEntrySize()) + 1;
     const std::uint64_t bytes = pages * kPageSize;
