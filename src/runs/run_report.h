@@ -33,10 +33,12 @@ struct RunReport {
     RunFailures foldersStoppedEarly;   // e.g. "\\Outlook\Inbox: <reason>"
     RunFailures outputsNotCreated;     // e.g. "/dest/x.pst: <reason>"
     RunFailures profileNotAttached;    // outputs that could not be added to the mail profile
+    // What a person should know of the outputs that is no failure, one line each: e.g. "\\Outlook\Inbox:
+    // item 3 (Big) is larger than the size limit alone: it has a file of its own (SizeBasedSplit2.pst)".
+    std::vector<std::string> notes;
     std::uint64_t itemsCopied = 0;
     std::uint64_t itemsSelected = 0;   // items in the selected folders, whether the rule took them or not
     std::map<LeftOut, std::uint64_t> itemsLeftOut;  // items the rule left out, by reason (not failures)
-    std::vector<std::string> notes;    // what a person should know that is no failure
     // Why the run stopped before the end on its own: a write that every later write would meet
     // too (a full disk, a read-only or failing device). What was finished before it stays.
     std::optional<std::string> halted;

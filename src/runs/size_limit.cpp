@@ -3,6 +3,9 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <utility>
+
+#include "store/contract.h"
 
 namespace runs {
 namespace {
@@ -19,7 +22,7 @@ std::optional<std::uint64_t> Number(const std::string& text) {
     return value;
 }
 
-SizeCheck Refused(const char* message) { return {message, 0}; }
+SizeCheck Refused(std::string message) { return {std::move(message), 0}; }
 
 }  // namespace
 
@@ -40,6 +43,9 @@ SizeCheck CheckSizeEntry(const SizeEntry& entry) {
         if (limit && *limit > std::numeric_limits<std::uint64_t>::max() / kGigabyte) limit.reset();
         if (limit) *limit *= kGigabyte;
     }
+    if (limit && *limit < store::kSmallestPstFile)
+        return Refused("Please enter size greater than or equal to " + std::to_string(store::kSmallestPstFile) +
+                       " bytes, the size of an empty PST file.");
     if (!limit || *limit > sourceSize) return Refused("Please select file size less than original PST file size.");
     return {std::nullopt, *limit};
 }

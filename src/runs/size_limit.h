@@ -1,7 +1,8 @@
 #pragma once
 // The checks of a size split's entry, in the order the user meets their messages, and the limit
 // in bytes they leave: the size entered, times 2^20 for "MB" (at least 5) or 2^30 for "GB", never
-// more than the source. A limit that does not fit in 64 bits is larger than any source.
+// less than an empty PST file (no output could keep to it) and never more than the source. A
+// limit that does not fit in 64 bits is larger than any source.
 
 #include <cstdint>
 #include <optional>

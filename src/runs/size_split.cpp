@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "runs/folder_walk.h"
 #include "runs/item_copy.h"
 #include "runs/profile_attacher.h"
@@ -9,8 +11,10 @@ namespace runs {
 namespace {
 
 // The outputs of a size split, filled one after the other: each receives the whole folder tree,
-// takes items until their sizes pass the limit, is pruned and closed, and the next item opens the
-// next one.
+// takes items while its file, once closed, stays within the limit (the store refuses the item
+// that would take it past), is pruned and closed, and the refused item opens the next one. An
+// item that does not fit even in an empty output gets one of its own past the limit, and the
+// report says so.
 class SizeSplit {
 public:
     explicit SizeSplit(RunContext& run) : m_run(run), m_page(run.page) {}
@@ -74,37 +78,63 @@ private:
             return true;
         }
         m_page.ItemLine(SavingLine(position, count, subject));
-        if (!CopyIntoOutput(*item, index, ItemName(folderPath, position, subject))) return false;
-        m_runningSize += SizeOf(*item);
-        if (m_runningSize > m_run.request.sizeLimit) CloseOutput();
-        return true;
+        return CopyIntoOutput(*item, index, ItemName(folderPath, position, subject));
     }
 
-    // An item the output's format has no room for left goes into the next output.
+    // An item the output has no room left for goes into the next output.
     bool CopyIntoOutput(const store::Item& item, std::size_t index, const std::string& name) {
         try {
-            CopyItem(item, *m_twin);
-            ++m_run.report.itemsCopied;
-            ++m_itemsInOutput;
+            CopyCounted(item);
             return true;
         } catch (const store::StoreError& error) {
-            if (error.code() != store::kWouldPassSizeLimit || m_itemsInOutput == 0) {
+            if (error.code() != store::kWouldPassSizeLimit) {
                 m_run.report.itemsNotCopied.Add(name + ": " + error.description());
                 HaltAtWriteFailure(error, m_run.report);
                 return !m_run.report.halted;
             }
         }
+        if (m_itemsInOutput == 0) return CopyAlone(item, name);
         CloseOutput();
         if (!OpenOutputIfNone() || !FindTwin(index)) return false;
         return CopyIntoOutput(item, index, name);
     }
 
-    std::uint64_t SizeOf(const store::Item& item) {
+    // An item that an empty output has no room for under the limit: it has the output to itself,
+    // past the limit, and the output closes behind it.
+    bool CopyAlone(const store::Item& item, const std::string& name) {
+        LimitOutput(std::nullopt);
         try {
-            return static_cast<std::uint64_t>(std::max<std::int64_t>(item.ItemSize(), 0));
-        } catch (const store::StoreError&) {
-            return 0;
+            CopyCounted(item);
+        } catch (const store::StoreError& error) {
+            m_run.report.itemsNotCopied.Add(name + ": " + error.description());
+            HaltAtWriteFailure(error, m_run.report);
+            LimitOutput(m_run.request.sizeLimit);
+            return !m_run.report.halted;
         }
+        m_run.report.notes.push_back(name + " is larger than the size limit alone: it has a file of its own (" +
+                                     std::filesystem::path(m_name.path).filename().string() + ")");
+        CloseOutput();
+        return true;
+    }
+
+    void CopyCounted(const store::Item& item) {
+        CopyItem(item, *m_twin);
+        ++m_run.report.itemsCopied;
+        ++m_itemsInOutput;
+    }
+
+    void LimitOutput(const std::optional<std::uint64_t>& bytes) {
+        m_output.session->StoreList()->MainStore()->LimitFileSize(bytes);
+    }
+
+    // The limit holds for every output, or the run cannot keep it: each output takes the whole
+    // folder tree before its first item.
+    void RequireRoomForItems(const store::Session& output) {
+        const auto bound = output.StoreList()->MainStore()->ClosedSizeBound();
+        if (!bound || *bound <= m_run.request.sizeLimit) return;
+        throw EarlyStop("The size limit of " + std::to_string(m_run.request.sizeLimit) +
+                        " bytes is less than a new PST file with the source's folders takes (up to " +
+                        std::to_string(*bound) + " bytes). Please enter a larger size.");
     }
 
     bool OpenOutputIfNone() {
@@ -112,14 +142,16 @@ private:
         if (m_failedOutput) return false;
         m_name = ChooseOutputName(m_run.report.outputFolder, NamesOf(kSplitBySize).baseName, 0u);
         try {
-            m_output = CreateMirroredOutput(m_run, m_source.tree, m_name);
+            auto output = CreateMirroredOutput(m_run, m_source.tree, m_name);
+            RequireRoomForItems(*output.session);
+            output.session->StoreList()->MainStore()->LimitFileSize(m_run.request.sizeLimit);
+            m_output = std::move(output);
         } catch (const store::StoreError& error) {
             m_run.report.outputsNotCreated.Add(m_name.path + ": " + error.description() +
                                                " The split stopped there.");
             m_failedOutput = true;
             return false;
         }
-        m_runningSize = 0;
         m_itemsInOutput = 0;
         m_twin.reset();
         return true;
@@ -157,7 +189,6 @@ private:
     MirroredOutput m_output;
     OutputName m_name;
     std::shared_ptr<store::Items> m_twin;  // the twin of the folder being copied, in the open output
-    std::uint64_t m_runningSize = 0;
     std::uint64_t m_itemsInOutput = 0;
     std::uint32_t m_progress = 0;
     bool m_failedOutput = false;

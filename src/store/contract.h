@@ -20,6 +20,9 @@ enum FormatCode : int { kOpenExisting = 1, kCreateUnicode = 2, kCreateAnsi = 3 }
 enum EncryptionCode : int { kEncryptNone = 0, kEncryptCompressible = 1, kEncryptBest = 2 };
 // StoreKindCode values.
 enum StoreKind : int { kStoreAnsi = 1, kStoreUnicode = 2 };
+// No PST file is smaller than this, an empty one included: its header area and one whole range
+// of its allocation map (265 KiB).
+inline constexpr std::uint64_t kSmallestPstFile = 271360;
 
 class Item {
 public:
@@ -85,6 +88,13 @@ public:
     // An offline store (OST): read like a PST, never written. Stores made here are PST files.
     virtual bool IsOfflineStore() const { return false; }
     virtual std::shared_ptr<Folder> TopFolder() const = 0;
+    // For a store being written: at most the size its file will have once closed, as it stands.
+    // None for a store that is only read.
+    virtual std::optional<std::uint64_t> ClosedSizeBound() const { return std::nullopt; }
+    // For a store being written: from now on an item whose copy could take the closed file past
+    // `bytes` fails with kWouldPassSizeLimit and leaves nothing behind; none lifts the limit (the
+    // format's own still holds). A store that is only read ignores it.
+    virtual void LimitFileSize(const std::optional<std::uint64_t>& bytes) { static_cast<void>(bytes); }
 };
 
 class StoreList {

@@ -1,5 +1,6 @@
 #include "store/written_store.h"
 
+#include "pst/ndb/allocation_map.h"
 #include "store/engine_errors.h"
 #include "store/pst_folder.h"
 #include "store/text_compare.h"
@@ -8,6 +9,8 @@
 namespace store {
 
 using pst::messaging::StoreWriter;
+
+static_assert(kSmallestPstFile == pst::ndb::amapRangeStart(1), "an empty store ends with its first AMap range");
 
 const WriterPtr& OpenWriter(const WriterPtr& writer) {
     if (writer->closed())
@@ -21,6 +24,14 @@ std::shared_ptr<Folder> WrittenStore::TopFolder() const {
     OpenWriter(writer_);
     return std::make_shared<WrittenFolder>(writer_, StoreWriter::kTopFolder,
                                            "\\\\" + writer_->displayName());
+}
+
+std::optional<std::uint64_t> WrittenStore::ClosedSizeBound() const {
+    return Guarded([&] { return OpenWriter(writer_)->closedSizeBound(); });
+}
+
+void WrittenStore::LimitFileSize(const std::optional<std::uint64_t>& bytes) {
+    OpenWriter(writer_)->limitSize(bytes);
 }
 
 WrittenFolder::WrittenFolder(WriterPtr writer, pst::ndb::Nid nid, std::string path)

@@ -16,6 +16,8 @@ public:
     explicit WrittenStore(WriterPtr writer) : writer_(std::move(writer)) {}
     int StoreKindCode() const override;
     std::shared_ptr<Folder> TopFolder() const override;
+    std::optional<std::uint64_t> ClosedSizeBound() const override;
+    void LimitFileSize(const std::optional<std::uint64_t>& bytes) override;
 
 private:
     WriterPtr writer_;

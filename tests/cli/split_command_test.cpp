@@ -91,6 +91,7 @@ TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
         {{"--mode", "size", "--size", "4", "--unit", "MB"}, "Please enter size greater than or equal to 5 MB"},
         {{"--mode", "size", "--size", "5", "--unit", "MB"}, "Please select file size less than original PST file size."},
         {{"--mode", "size", "--size", "1287169"}, "Please select file size less than original PST file size."},
+        {{"--mode", "size", "--size", "271359"}, "Please enter size greater than or equal to 271360 bytes"},
         {{"--mode", "size", "--size", "1.5", "--unit", "GB"}, "--size takes a whole number"},
         {{"--mode", "size", "--size", "1", "--unit", "kB"}, "--unit takes MB or GB"},
     };
@@ -103,13 +104,18 @@ TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
     EXPECT_TRUE(fs::is_empty(m_dest.path()));
 }
 
-TEST_F(SplitCommand, BySizeNumbersItsOutputs) {
-    const auto result = Split({"--mode", "size", "--size", "0", "--unit", "GB", "--folder", "\\\\Outlook\\Sent Items"});
+// Outputs are numbered; an item larger than the limit alone gets one of its own, which the
+// summary tells on standard error, and the split still succeeds.
+TEST_F(SplitCommand, BySizeNumbersItsOutputsAndTellsOfAnItemLargerThanTheLimit) {
+    const auto result = Split({"--mode", "size", "--size", "271360", "--folder", "\\\\Outlook\\Sent Items"});
     EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.err, "Copied 6 of the 6 items in the selected folders.\n"
+                          "\\\\Outlook\\Sent Items: item 5 (HTML body) is larger than the size limit alone: "
+                          "it has a file of its own (SizeBasedSplit1.pst)\n");
     const auto lines = Lines(result.out);
-    ASSERT_EQ(lines.size(), 7u) << result.out;
+    ASSERT_EQ(lines.size(), 4u) << result.out;
     const std::string folder = lines[0].substr(std::string("Output folder: ").size());
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i) + 1], folder + "SizeBasedSplit" + std::to_string(i) + ".pst");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i) + 1], folder + "SizeBasedSplit" + std::to_string(i) + ".pst");
 }
 
 TEST_F(SplitCommand, ADestinationThatCannotHoldTheOutputsIsAnError) {

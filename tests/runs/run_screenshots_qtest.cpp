@@ -72,8 +72,9 @@ private slots:
         theApp().m_job.m_nSplitMode = kSplitBySize;
         StandInPage mainPage(nullptr, 102);
         COstrelSplitPSTBySizeDlg page(&mainPage);
-        page.control<QLineEdit>(1018)->setText("0");  // the sample is far below 5 MB: 0 GB passes
-        page.control<QComboBox>(1073)->setCurrentText("GB");
+        theApp().m_job.m_strSourceSize = "104857600";  // the sample is far below 5 MB: as if it were larger
+        page.control<QLineEdit>(1018)->setText("5");
+        page.control<QComboBox>(1073)->setCurrentText("MB");
         page.control<QLineEdit>(1081)->setText(destination.path());
         Save(page, "size_page.png");
 

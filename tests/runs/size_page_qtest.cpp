@@ -42,10 +42,12 @@ class SizePageTest : public RunPageTest {
         page->show();
         return page;
     }
-    // The entry every output of the sample passes: 0 GB, so each output holds one item.
-    void EnterOneItemPerOutput(COstrelSplitPSTBySizeDlg& page) {
-        page.control<QLineEdit>(1018)->setText("0");
-        page.control<QComboBox>(1073)->setCurrentText("GB");
+    // The smallest limit the page takes, 5 MB, for a source the split job tells is larger: the
+    // sample's items all go into one output.
+    void EnterFiveMegabytes(COstrelSplitPSTBySizeDlg& page) {
+        theApp().m_job.m_strSourceSize = "104857600";
+        page.control<QLineEdit>(1018)->setText("5");
+        page.control<QComboBox>(1073)->setCurrentText("MB");
         page.control<QLineEdit>(1081)->setText(Destination());
     }
 
@@ -140,6 +142,9 @@ private slots:
                                         << "Please select valid destination path to save new PST files.";
         QTest::newRow("password ticked, none typed") << "5" << "MB" << folder << true << "Please enter password for new PST files.";
         QTest::newRow("4 MB") << "4" << "MB" << folder << false << "Please enter size greater than or equal to 5 MB";
+        QTest::newRow("0 GB, less than an empty PST file")
+            << "0" << "GB" << folder << false
+            << "Please enter size greater than or equal to 271360 bytes, the size of an empty PST file.";
         QTest::newRow("5 MB, larger than the source")
             << "5" << "MB" << folder << false << "Please select file size less than original PST file size.";
         QTest::newRow("1 GB, larger than the source")
@@ -166,7 +171,7 @@ private slots:
 
     void enterAndEscapeInTheSizeEditDoNothing() {
         const auto page = OpenPage();
-        EnterOneItemPerOutput(*page);
+        EnterFiveMegabytes(*page);
         auto* size = page->control<QLineEdit>(1018);
         size->setFocus();
         for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(size, Qt::Key(key));
@@ -226,28 +231,26 @@ private slots:
         QCOMPARE(page->control<QLineEdit>(1081)->text(), Destination());
     }
 
-    // Mode 1 from the tree page: 0 GB gives every item an output of its own.
+    // Mode 1 from the tree page: every item of the sample fits in one output of 5 MB.
     void sizeSplitFromTheTreePage() {
         CQuoravelProjDlg main;
         auto* tree = OpenTreePageAndChoose(main, 1017);
         QVERIFY(tree != nullptr);
         auto* page = dynamic_cast<COstrelSplitPSTBySizeDlg*>(tree->sizePage());
         QVERIFY(page != nullptr && page->isVisible());
-        EnterOneItemPerOutput(*page);
+        EnterFiveMegabytes(*page);
         CompletionAnswer answer;
         answer.ExpectIt();
         QTest::mouseClick(page->control(1082), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(*answer.shown && main.isVisible(), kRunTimeout);
 
-        QCOMPARE(answer.files.size(), 16);
+        QCOMPARE(answer.files.size(), 1);
         QVERIFY(!answer.failuresShown);
-        for (int i = 0; i < answer.files.size(); ++i) {
-            const QFileInfo output(answer.files[i]);
-            QCOMPARE(output.fileName(), QString("SizeBasedSplit%1.pst").arg(i));
-            QVERIFY(output.absoluteDir().dirName().startsWith("SizeBased_"));
-            QCOMPARE(answer.folder, output.absolutePath() + "/");
-            QCOMPARE(ItemsIn(answer.files[i].toStdString()), std::uint64_t(1));
-        }
+        const QFileInfo output(answer.files[0]);
+        QCOMPARE(output.fileName(), QString("SizeBasedSplit0.pst"));
+        QVERIFY(output.absoluteDir().dirName().startsWith("SizeBased_"));
+        QCOMPARE(answer.folder, output.absolutePath() + "/");
+        QCOMPARE(ItemsIn(answer.files[0].toStdString()), std::uint64_t(16));
         VerifyIdle(*page);
         QVERIFY(!page->isVisible());
         QVERIFY(services.notices.isEmpty());
@@ -255,7 +258,7 @@ private slots:
 
     void whileRunningHelpWorksAndStopYesEndsTheRun() {
         const auto page = OpenPage();
-        EnterOneItemPerOutput(*page);
+        EnterFiveMegabytes(*page);
         services.answers = {false, true};
         auto* bar = page->control<QProgressBar>(1093);
         bool acted = false;
@@ -320,8 +323,8 @@ private:
             QVERIFY(page.control(id)->isEnabled());
         QVERIFY(!page.control(1091)->isEnabled());  // Apply Password stays unticked
         // The entry stays for another run.
-        QCOMPARE(page.control<QLineEdit>(1018)->text(), QString("0"));
-        QCOMPARE(page.control<QComboBox>(1073)->currentText(), QString("GB"));
+        QCOMPARE(page.control<QLineEdit>(1018)->text(), QString("5"));
+        QCOMPARE(page.control<QComboBox>(1073)->currentText(), QString("MB"));
     }
 };
 

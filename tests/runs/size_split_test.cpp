@@ -1,12 +1,14 @@
 // The size split: the entry's checks and the limit, then outputs filled one after the other,
-// judged by libpff: together they hold every selected item once, and each passes the limit only
-// by its last item.
+// judged by libpff and by the files' sizes: together they hold every selected item once, and each
+// output file keeps to the limit but for an item larger than the limit alone, which has one of
+// its own and a note saying so.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <numeric>
+#include <algorithm>
 
+#include "pst/check/file_check.h"
 #include "support/faulty_session.h"
 #include "runs/size_limit.h"
 #include "runs/split_run.h"
@@ -20,6 +22,8 @@ using test_support::FaultySession;
 using test_support::Plan;
 
 const std::string kAspose = SamplePath("aspose-source.pst");
+const std::string kSmallerThanAnEmptyFile =
+    "Please enter size greater than or equal to 271360 bytes, the size of an empty PST file.";
 
 TEST(SizeEntry, ChecksInOrderWithTheirMessages) {
     const std::string dir = std::filesystem::temp_directory_path().string();
@@ -36,7 +40,10 @@ TEST(SizeEntry, ChecksInOrderWithTheirMessages) {
         {{"4", "MB", dir, false, "", big}, "Please enter size greater than or equal to 5 MB", 0},
         {{"5", "MB", dir, false, "", big}, std::nullopt, 5242880},
         {{"5", "MB", dir, true, "secret", big}, std::nullopt, 5242880},
-        {{"0", "GB", dir, false, "", big}, std::nullopt, 0},
+        // No PST file is smaller than an empty one: a limit below it could never be kept.
+        {{"0", "GB", dir, false, "", big}, kSmallerThanAnEmptyFile, 0},
+        {{"271359", std::nullopt, dir, false, "", big}, kSmallerThanAnEmptyFile, 0},
+        {{"271360", std::nullopt, dir, false, "", big}, std::nullopt, 271360},
         {{"10", "GB", dir, false, "", big}, std::nullopt, 10737418240ULL},
         {{"11", "GB", dir, false, "", big}, "Please select file size less than original PST file size.", 0},
         {{"1287168", std::nullopt, dir, false, "", "1287168"}, std::nullopt, 1287168},
@@ -76,76 +83,73 @@ protected:
         return page;
     }
 
-    // Each output's items, as libpff reads them, and their sizes as the source gives them, in
-    // the order they were copied.
-    static std::vector<std::vector<std::int64_t>> SizesByOutput(const std::vector<std::string>& outputs) {
-        std::vector<std::vector<std::int64_t>> sizes;
-        for (const auto& path : outputs) {
-            auto session = store::CreateSession();
-            session->OpenPstFile(path, store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
-            std::vector<std::int64_t> output;
-            for (const char* folder : {"Inbox", "Sent Items"}) {
-                const auto top = session->StoreList()->MainStore()->TopFolder();
-                const auto twin = top->SubFolders()->At(folder);
-                if (!twin) continue;
-                const auto items = twin->FolderItems();
-                for (std::uint32_t i = 1; i <= items->Count(); ++i) output.push_back(items->At(i)->ItemSize());
-            }
-            session->CloseSession();
-            sizes.push_back(output);
-        }
-        return sizes;
-    }
-
     ScratchFolder m_scratch;
 };
 
-TEST_F(SizeSplit, OutputsTogetherHoldEverySelectedItemOnceAndPassTheLimitOnlyByTheirLastItem) {
-    const std::vector<std::string> folders = {"\\\\Outlook\\Inbox", "\\\\Outlook\\Sent Items"};
-    const std::uint64_t limit = 300000;
-    const auto page = Split(Request(limit, folders));
-    ASSERT_TRUE(page.report) << page.earlyStop.value_or("");
-    EXPECT_FALSE(page.report->HasFailures());
-    const auto& outputs = page.report->outputs;
-    ASSERT_GE(outputs.size(), 2u);
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        EXPECT_EQ(outputs[i], page.report->outputFolder + "SizeBasedSplit" + std::to_string(i) + ".pst");
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-    std::vector<LibpffItem> together;
-    for (const auto& path : outputs) {
-        EXPECT_EQ(RunTool("pffinfo " + Quoted(path)).exitCode, 0) << path;
-        const auto items = LibpffItems(path);
-        EXPECT_TRUE(ReadpstAgrees(path, CountsByFolder(items))) << path;
-        together.insert(together.end(), items.begin(), items.end());
-    }
-    std::sort(together.begin(), together.end());
-    const auto source = Where(LibpffItems(kAspose), [](const LibpffItem& item) {
-        return item.folder() == "\\\\Inbox" || item.folder() == "\\\\Sent Items";
-    });
-    EXPECT_EQ(together, source);
-
-    const auto sizes = SizesByOutput(outputs);
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        ASSERT_FALSE(sizes[i].empty());
-        const auto all = std::accumulate(sizes[i].begin(), sizes[i].end(), std::int64_t{0});
-        EXPECT_LE(static_cast<std::uint64_t>(all - sizes[i].back()), limit) << "output " << i;
-        if (i + 1 < sizes.size()) {
-            EXPECT_GT(static_cast<std::uint64_t>(all), limit) << "output " << i;
+// Each output file keeps to the limit, but for an item that does not fit even in an empty output:
+// that one has a file of its own and a note; the next item starts the next output. Together the
+// outputs hold every selected item once, in its folder, and each reads in libpff and readpst and
+// passes the engine's check. The sample's two "HTML body" items take more than 250 KB each.
+TEST_F(SizeSplit, EachOutputFileKeepsToTheLimitButForAnItemLargerThanItAlone) {
+    const std::vector<std::string> folders = {"\\\\Outlook\\Inbox", "\\\\Outlook\\Sent Items",
+                                              "\\\\Outlook\\Calendar", "\\\\Outlook\\Contacts"};
+    const struct {
+        std::uint64_t limit;
+        std::vector<std::string> notes;
+        std::size_t mostOutputs;
+    } cases[] = {
+        {400000,
+         {"\\\\Outlook\\Inbox: item 2 (HTML body) is larger than the size limit alone: it has a file of its own "
+          "(SizeBasedSplit1.pst)",
+          "\\\\Outlook\\Sent Items: item 5 (HTML body) is larger than the size limit alone: it has a file of its "
+          "own (SizeBasedSplit3.pst)"},
+         5},
+        {600000, {}, 3},
+    };
+    const auto source = Where(LibpffItems(kAspose), [](const LibpffItem& item) { return item.folder() != "\\\\Freebusy Data"; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const auto page = Split(Request(c.limit, folders));
+        ASSERT_TRUE(page.report) << page.earlyStop.value_or("");
+        EXPECT_FALSE(page.report->HasFailures());
+        EXPECT_EQ(page.report->notes, c.notes);
+        const auto& outputs = page.report->outputs;
+        EXPECT_LE(outputs.size(), c.mostOutputs);
+        std::vector<LibpffItem> together;
+        for (const auto& path : outputs) {
+            SCOPED_TRACE(path);
+            const auto items = LibpffItems(path);
+            const bool alone = std::any_of(c.notes.begin(), c.notes.end(), [&](const std::string& note) {
+                return note.find("(" + FileNameOf(path) + ")") != std::string::npos;
+            });
+            if (alone) {
+                EXPECT_EQ(items.size(), 1u);
+            } else {
+                EXPECT_LE(std::filesystem::file_size(path), c.limit);
+            }
+            EXPECT_EQ(RunTool("pffinfo " + Quoted(path)).exitCode, 0);
+            EXPECT_TRUE(ReadpstAgrees(path, CountsByFolder(items)));
+            EXPECT_TRUE(pst::check::checkFile(path).sound());
+            together.insert(together.end(), items.begin(), items.end());
         }
+        std::sort(together.begin(), together.end());
+        EXPECT_EQ(together, source);
     }
 }
 
-TEST_F(SizeSplit, ALimitOfZeroPutsEachItemInAnOutputAndAFolderGoesOnUnderTheSamePath) {
-    const auto page = Split(Request(0, {"\\\\Outlook\\Calendar", "\\\\Outlook\\Inbox"}));
-    ASSERT_TRUE(page.report);
-    ASSERT_EQ(page.report->outputs.size(), 9u);
-    EXPECT_EQ(LibpffItems(page.report->outputs[0]).at(0).folder(), "\\\\Calendar");
-    for (std::size_t i = 1; i < 9; ++i) {
-        const auto items = LibpffItems(page.report->outputs[i]);
-        ASSERT_EQ(items.size(), 1u);
-        EXPECT_EQ(items[0].folder(), "\\\\Inbox");
-    }
-    EXPECT_EQ(page.itemBars, std::vector<std::uint32_t>{16});  // one bar over the store's items
+// A limit that not even an output with the folder tree and no item keeps to stops the run before
+// it writes anything.
+TEST_F(SizeSplit, ALimitBelowAnOutputWithTheFolderTreeStopsTheRun) {
+    const auto page = Split(Request(100000, {"\\\\Outlook\\Inbox"}));
+    ASSERT_TRUE(page.earlyStop);
+    EXPECT_EQ(page.earlyStop->rfind("The size limit of 100000 bytes is less than a new PST file with the source's "
+                                    "folders takes (up to ", 0),
+              0u)
+        << *page.earlyStop;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_scratch.path()))
+        EXPECT_NE(entry.path().extension(), ".pst") << entry.path();
 }
 
 TEST_F(SizeSplit, AnOutputThatReachesItsFormatsCeilingIsClosedAndTheItemGoesOn) {
@@ -162,9 +166,10 @@ TEST_F(SizeSplit, AnOutputThatReachesItsFormatsCeilingIsClosedAndTheItemGoesOn) 
 }
 
 TEST_F(SizeSplit, AnOutputThatCannotBeCreatedStopsTheSplitAndIsReported) {
-    // Call 1 opens the source, 2 the first output, 3 the second.
+    // Call 1 opens the source, 2 the first output, 3 the second: the Inbox's second item does not
+    // fit in the first beside its first.
     const auto plan = std::make_shared<FaultPlan>(FaultPlan{"OpenPstFile", 3});
-    const auto page = Split(Request(0, {"\\\\Outlook\\Inbox"}), [plan] { return std::make_unique<FaultySession>(plan); });
+    const auto page = Split(Request(400000, {"\\\\Outlook\\Inbox"}), [plan] { return std::make_unique<FaultySession>(plan); });
     ASSERT_TRUE(page.report);
     EXPECT_EQ(page.report->outputs.size(), 1u);
     ASSERT_EQ(page.report->outputsNotCreated.count, 1u);
@@ -183,7 +188,7 @@ TEST_F(SizeSplit, StopMidFolderClosesTheOpenOutput) {
 }
 
 TEST_F(SizeSplit, EmptySelectedFoldersOpenNoOutput) {
-    const auto page = Split(Request(0, {"\\\\Outlook\\Outbox", "\\\\Outlook\\Inbox\\SubInbox"}));
+    const auto page = Split(Request(400000, {"\\\\Outlook\\Outbox", "\\\\Outlook\\Inbox\\SubInbox"}));
     ASSERT_TRUE(page.report);
     EXPECT_TRUE(page.report->outputs.empty());
     EXPECT_FALSE(page.report->HasFailures());

@@ -334,6 +334,50 @@ void ExpectSameMessage(const Message& source, const pst::messaging::NameToIdMap&
 
 // Copies every item of a source folder into a new folder of the target, changing the flags of
 // the first copy.
+// A new store without items is the smallest PST file there is. Under a limit, a store refuses
+// each item that could take its file past it and closes within it; in both formats, the size it
+// gives before close bounds its file. A store that is only read gives no size.
+TEST_F(NewStore, KeepsToTheSizeLimitSetOnIt) {
+    const auto source = testing_samples::OpenSample("aspose-source.pst");
+    EXPECT_FALSE(source->StoreList()->MainStore()->ClosedSizeBound());
+    const auto items = source->FindFolderByPath("\\\\Outlook\\Inbox")->FolderItems();
+    for (const int format : {store::kCreateUnicode, store::kCreateAnsi}) {
+        SCOPED_TRACE(format);
+        auto empty = Create(format);
+        EXPECT_EQ(empty->StoreList()->MainStore()->ClosedSizeBound(), store::kSmallestPstFile);
+        empty->CloseSession();
+        EXPECT_EQ(std::filesystem::file_size(path_), store::kSmallestPstFile);
+        std::filesystem::remove(path_);
+
+        constexpr std::uint64_t kLimit = 400000;
+        auto session = Create(format);
+        const auto limited = session->StoreList()->MainStore();
+        limited->LimitFileSize(kLimit);
+        const auto copies = limited->TopFolder()->FolderItems();
+        std::size_t copied = 0, refused = 0;
+        for (std::uint32_t i = 1; i <= items->Count(); ++i) {
+            try {
+                const auto copy = copies->NewItem(std::nullopt);
+                items->At(i)->CopyItemTo(*copy);
+                copy->SaveItem();
+                ++copied;
+            } catch (const store::StoreError& error) {
+                EXPECT_EQ(error.code(), store::kWouldPassSizeLimit) << error.description();
+                ++refused;
+            }
+        }
+        const auto bound = limited->ClosedSizeBound().value_or(0);
+        session->CloseSession();
+        EXPECT_GT(copied, 0u);
+        EXPECT_GT(refused, 0u);
+        EXPECT_LE(bound, kLimit);
+        EXPECT_LE(std::filesystem::file_size(path_), bound);
+        EXPECT_TRUE(pst::check::checkFile(path_).sound());
+        EXPECT_EQ(MessageStore::open(path_).ipmSubtree().messageIds().size(), copied);
+        std::filesystem::remove(path_);
+    }
+}
+
 void CopyFolder(store::Session& source, const std::string& from, store::Session& target, const std::string& to) {
     const auto items = source.FindFolderByPath(from)->FolderItems();
     const auto folder = target.StoreList()->MainStore()->TopFolder()->SubFolders()->AddFolder(to, std::nullopt);

@@ -123,6 +123,8 @@ public:
     FaultyStore(std::shared_ptr<store::Store> inner, Plan plan) : m_inner(std::move(inner)), m_plan(std::move(plan)) {}
     int StoreKindCode() const override { return m_inner->StoreKindCode(); }
     std::shared_ptr<store::Folder> TopFolder() const override { return WrapFolder(m_inner->TopFolder(), m_plan); }
+    std::optional<std::uint64_t> ClosedSizeBound() const override { return m_inner->ClosedSizeBound(); }
+    void LimitFileSize(const std::optional<std::uint64_t>& bytes) override { m_inner->LimitFileSize(bytes); }
 
 private:
     std::shared_ptr<store::Store> m_inner;

@@ -55,6 +55,7 @@ ltp::PropId NameMapWriter::add(const NamedProperty& property, std::size_t duplic
         throw Error(Status::TooLarge, "The new store has no room for more named properties");
     const auto id = static_cast<ltp::PropId>(kFirstNamedId + entries_.size());
     entries_.push_back(property);
+    ++changes_;
     if (property.number)
         byNumber_[{property.guid, *property.number, duplicate}] = id;
     else

@@ -34,6 +34,8 @@ public:
     bool alignWith(const NameToIdMap& source);
     std::optional<NamedProperty> lookup(ltp::PropId id) const;
     std::size_t size() const { return entries_.size(); }
+    // Counts the entries ever added: what build() gives changes only when this does.
+    std::uint64_t changes() const { return changes_; }
 
     ndb::NodeContent build(bool unicode) const;
 
@@ -47,6 +49,7 @@ private:
     std::map<std::tuple<Guid, std::uint32_t, std::size_t>, ltp::PropId> byNumber_;
     std::map<std::tuple<Guid, std::string, std::size_t>, ltp::PropId> byName_;
     std::vector<NamedProperty> seeds_;
+    std::uint64_t changes_ = 0;
     bool onlySeeded_ = false;
     std::map<std::uint64_t, bool> alignedWith_;  // by source map serial
     // By source map serial: for each source id from 0x8000, its id here, kUnknown or kUnnamed.

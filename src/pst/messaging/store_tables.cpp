@@ -111,6 +111,9 @@ bool isContentsColumn(ltp::PropId id) {
                        [id](const ltp::TableColumnSpec& column) { return column.id == id; });
 }
 
+std::size_t hierarchyColumnCount() { return kHierarchyColumns.size(); }
+std::size_t contentsColumnCount() { return kContentsColumns.size(); }
+
 std::vector<std::pair<ndb::Nid, ndb::NodeContent>> fixedNodes(bool unicode) {
     std::vector<std::pair<ndb::Nid, ndb::NodeContent>> nodes;
     nodes.emplace_back(0xA1, emptyPropertyContext(unicode));  // normal folder template

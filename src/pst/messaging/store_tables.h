@@ -25,6 +25,9 @@ PropertyMap hierarchyRowOf(const std::string& name, const std::string& container
 // columns for (8-bit strings as PT_UNICODE).
 PropertyMap contentsRowOf(const PropertyMap& message);
 bool isContentsColumn(ltp::PropId id);
+// The columns of the two tables, besides the row id and version.
+std::size_t hierarchyColumnCount();
+std::size_t contentsColumnCount();
 
 std::vector<std::pair<ndb::Nid, ndb::NodeContent>> fixedNodes(bool unicode);
 

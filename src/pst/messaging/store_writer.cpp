@@ -53,6 +53,13 @@ ndb::FileWriterOptions fileOptions(const NewStoreOptions& options) {
 
 StoreWriter::StoreWriter(const std::filesystem::path& path, const NewStoreOptions& options)
     : options_(options), file_(path, fileOptions(options)), providerUid_(newProviderUid()) {
+    emptyTables_ = file_.footprint(hierarchyTable(unicode()).build()) +
+                   file_.footprint(contentsTable(unicode()).build()) +
+                   file_.footprint(associatedContentsTable(unicode()).build());
+    const auto fixed = fixedNodes(unicode());
+    closingNodes_ = file_.footprint(messageStoreNode());
+    for (const auto& [nid, content] : fixed) closingNodes_ += file_.footprint(content);
+    closingNodes_.nodes += 1 + fixed.size();  // the message store and the fixed nodes
     addKeptFolder(ndb::kNidRootFolder, ndb::kNidRootFolder, "", "");
     addKeptFolder(kTopFolder, ndb::kNidRootFolder, "Top of Personal Folders", "");
     addKeptFolder(kSearchRoot, ndb::kNidRootFolder, "Search Root", "");
@@ -73,8 +80,15 @@ void StoreWriter::addKeptFolder(Nid nid, Nid parent, const std::string& name,
     folder.parent = parent;
     folder.name = name;
     folder.containerClass = containerClass;
+    // Its property context and tables (four nodes), and its row in its parent's hierarchy table.
+    closingNodes_ += file_.footprint(folderNode(folder)) + emptyTables_;
+    closingNodes_.nodes += 4;
     folders_.emplace(nid, std::move(folder));
-    if (parent != nid) folders_.at(parent).subfolders.push_back(nid);
+    if (parent == nid) return;
+    auto& siblings = folders_.at(parent).subfolders;
+    if (siblings.empty()) tableRows_.addTable();
+    tableRows_.addRow(hierarchyColumnCount(), hierarchyRowOf(name, containerClass, 0, 0, false));
+    siblings.push_back(nid);
 }
 
 bool StoreWriter::isKeptFolder(Nid folder) {
@@ -118,29 +132,9 @@ void StoreWriter::deleteFolder(Nid folder) {
         pending.pop_back();
         const FolderRecord& gone = record(nid);
         gone.messages.forEach([&](const MessageRecord& message) { file_.removeNode(message.nid); });
-        messageTotal_ -= gone.messages.size();
         pending.insert(pending.end(), gone.subfolders.begin(), gone.subfolders.end());
         folders_.erase(nid);
     }
-}
-
-// What a node takes in the file: its blocks, each with a trailer and alignment, and its subnodes.
-std::uint64_t StoreWriter::roomFor(const ndb::NodeContent& node) {
-    std::uint64_t bytes = 0;
-    for (const auto& block : node.blocks) bytes += block.size() + 2 * ndb::kBlockAlignment;
-    for (const auto& sub : node.subnodes) {
-        bytes += sub.storedData ? ndb::FileWriter::copiedFootprint(*sub.storedData) : roomFor(sub.content);
-        bytes += ndb::kBlockAlignment;
-    }
-    return bytes;
-}
-
-// The folders, their tables, the map and the message store are written at close: an item is
-// refused while there is room for it but not for them too, so that the store can always close.
-std::uint64_t StoreWriter::closingReserve() const {
-    // A row for each message, and one in its parent's hierarchy table for each folder.
-    const std::uint64_t rows = messageTotal_ + folders_.size();
-    return 256 * 1024 + folders_.size() * 16 * 1024 + rows * 512 + names_.size() * 128;
 }
 
 bool StoreWriter::takesStoredMessagesFrom(const ndb::NodeDatabase& source, const NameToIdMap& names) {
@@ -149,38 +143,70 @@ bool StoreWriter::takesStoredMessagesFrom(const ndb::NodeDatabase& source, const
 }
 
 std::uint64_t StoreWriter::sizeLimit() const {
-    return options_.maxFileSize ? options_.maxFileSize : file_.format().maxFileSize();
+    const std::uint64_t own = options_.maxFileSize ? options_.maxFileSize : file_.format().maxFileSize();
+    return limit_ ? std::min(*limit_, own) : own;
 }
 
-void StoreWriter::requireRoom(std::uint64_t bytes) const {
-    if (file_.size() + bytes + closingReserve() > sizeLimit())
-        throw Error(Status::TooLarge, "The item does not fit in " + file_.path().string() +
-                                          ": the file would pass the largest size its format allows");
+const ndb::Footprint& StoreWriter::nameMapFootprint() const {
+    if (!nameMap_ || nameMap_->first != names_.changes()) {
+        auto footprint = file_.footprint(names_.build(unicode()));
+        footprint.nodes = 1;
+        nameMap_.emplace(names_.changes(), footprint);
+    }
+    return nameMap_->second;
 }
 
-ndb::NodeRefs StoreWriter::writeMessage(const MessageContent& message) {
+ndb::Footprint StoreWriter::closingFootprint(const ltp::TableRows& rows) const {
+    return closingNodes_ + rows.footprint(file_.format()) + nameMapFootprint();
+}
+
+std::uint64_t StoreWriter::closedSizeBound() const {
+    return file_.closedSizeBound(closingFootprint(tableRows_));
+}
+
+// A message is refused while the file could take it and still close within its limit, with the
+// rows it brings to the tables written at close.
+void StoreWriter::requireRoom(const ndb::Footprint& message, const ltp::TableRows& rows) const {
+    const std::uint64_t limit = sizeLimit();
+    if (file_.closedSizeBound(closingFootprint(rows) + message + ndb::Footprint{0, 0, 1}) <= limit) return;
+    const bool formatLimit = limit == file_.format().maxFileSize();
+    throw Error(Status::TooLarge, "The item does not fit in " + file_.path().string() + ": the file would pass " +
+                                      (formatLimit ? std::string("the largest size its format allows")
+                                                   : "its size limit of " + std::to_string(limit) + " bytes"));
+}
+
+ltp::TableRows StoreWriter::withContentsRow(const FolderRecord& folder, const PropertyMap& row) const {
+    ltp::TableRows rows = tableRows_;
+    if (folder.messages.size() == 0) rows.addTable();
+    rows.addRow(contentsColumnCount(), row);
+    return rows;
+}
+
+ndb::NodeRefs StoreWriter::writeMessage(const MessageContent& message, const ltp::TableRows& rows) {
     if (message.stored) {
         // Measuring a stored message walks its subnodes once more: only worth it under a limit.
-        if (sizeLimit() != UINT64_MAX) requireRoom(ndb::FileWriter::copiedFootprint(*message.stored));
+        if (sizeLimit() != UINT64_MAX) requireRoom(file_.copiedFootprint(*message.stored), rows);
         return file_.copyNode(*message.stored);
     }
     if (message.built) {
-        requireRoom(roomFor(*message.built));
+        requireRoom(file_.footprint(*message.built), rows);
         return file_.writeNode(*message.built);
     }
     const auto node = buildMessageNode(message, unicode());
-    requireRoom(roomFor(node));
+    requireRoom(file_.footprint(node), rows);
     return file_.writeNode(node);
 }
 
 Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
     FolderRecord& target = record(folder);
+    const auto row = contentsRowOf(message.properties);
+    auto rows = withContentsRow(target, row);
     // A message that fails half-way (a block of its source fails its CRC, the disk is full)
     // takes back the blocks it wrote: the new file keeps nothing of it.
     const auto mark = file_.startUndoable();
     Nid nid = 0;
     try {
-        const auto refs = writeMessage(message);
+        const auto refs = writeMessage(message, rows);
         nid = file_.allocateNid(NidType::NormalMessage);
         file_.putNode(nid, refs, folder);
     } catch (...) {
@@ -188,9 +214,8 @@ Nid StoreWriter::addMessage(Nid folder, const MessageContent& message) {
         throw;
     }
     file_.endUndoable();
-    const auto row = contentsRowOf(message.properties);
     target.messages.add({nid, ItemSummary(row).isRead(), rows_.append(row)});
-    ++messageTotal_;
+    tableRows_ = std::move(rows);
     return nid;
 }
 
@@ -207,16 +232,20 @@ std::vector<std::uint8_t> StoreWriter::entryIdOf(Nid nid) const {
     return id;
 }
 
-void StoreWriter::writeFolder(Nid nid, const FolderRecord& folder) {
-    const auto unread = folder.messages.unreadCount();
+// A folder's property context: its counts take the same room whatever they are.
+ndb::NodeContent StoreWriter::folderNode(const FolderRecord& folder) const {
     ltp::PropertyContextBuilder pc(unicode());
     pc.setUnicode(tag::kDisplayName, folder.name);
     pc.setInt32(tag::kContentCount, static_cast<std::int32_t>(folder.messages.size()));
-    pc.setInt32(tag::kContentUnreadCount, static_cast<std::int32_t>(unread));
+    pc.setInt32(tag::kContentUnreadCount, static_cast<std::int32_t>(folder.messages.unreadCount()));
     pc.setBool(tag::kSubfolders, !folder.subfolders.empty());
     pc.setInt32(kAssocContentCount, 0);
     if (!folder.containerClass.empty()) pc.setUnicode(tag::kContainerClass, folder.containerClass);
-    file_.putNode(nid, file_.writeNode(pc.build()), folder.parent);
+    return pc.build();
+}
+
+void StoreWriter::writeFolder(Nid nid, const FolderRecord& folder) {
+    file_.putNode(nid, file_.writeNode(folderNode(folder)), folder.parent);
 
     auto hierarchy = hierarchyTable(unicode());
     for (const Nid child : folder.subfolders) {
@@ -234,7 +263,7 @@ void StoreWriter::writeFolder(Nid nid, const FolderRecord& folder) {
                   file_.writeNode(associatedContentsTable(unicode()).build()), 0);
 }
 
-void StoreWriter::writeMessageStore() {
+ndb::NodeContent StoreWriter::messageStoreNode() const {
     ltp::PropertyContextBuilder pc(unicode());
     pc.setBinary(kRecordKey, providerUid_);
     pc.setUnicode(tag::kDisplayName, options_.displayName);
@@ -245,7 +274,11 @@ void StoreWriter::writeMessageStore() {
     if (options_.password && !options_.password->empty())
         pc.setInt32(tag::kPstPassword,
                     static_cast<std::int32_t>(passwordCheckValue(*options_.password)));
-    file_.putNode(ndb::kNidMessageStore, file_.writeNode(pc.build()), 0);
+    return pc.build();
+}
+
+void StoreWriter::writeMessageStore() {
+    file_.putNode(ndb::kNidMessageStore, file_.writeNode(messageStoreNode()), 0);
     file_.putNode(ndb::kNidNameToIdMap, file_.writeNode(names_.build(unicode())), 0);
 }
 

@@ -6,6 +6,11 @@
 // message store, the name-to-id map, the root folder with the IPM subtree ("Top of Personal
 // Folders") and "Deleted Items" below it, the search root, the search queues and the table
 // templates.
+//
+// What is written at close is kept measured as it grows (each folder's property context and
+// tables exactly, the rows of the tables and the name-to-id map by a bound), so that the writer
+// can tell at any time how large the file will be at most once closed, and refuse a message that
+// would take it past its size limit while the file can still close.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,8 +18,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "pst/ltp/table_rows.h"
 #include "pst/messaging/message_content.h"
 #include "pst/messaging/message_list.h"
 #include "pst/messaging/name_map_writer.h"
@@ -47,6 +54,12 @@ public:
     const std::filesystem::path& path() const { return file_.path(); }
     bool closed() const { return closed_; }
     std::uint64_t size() const { return file_.size(); }  // bytes written so far
+    // At most the size of the file if it were closed now.
+    std::uint64_t closedSizeBound() const;
+    // From now on, a message that could take the closed file past `bytes` is refused with
+    // pst::Error(TooLarge) and leaves nothing behind; none goes back to the limit the store was
+    // made with. The format's own limit always holds.
+    void limitSize(std::optional<std::uint64_t> bytes) { limit_ = bytes; }
 
     // Folders, by NID. Each throws pst::Error(NotFound) for a folder that is not (or no longer)
     // in the store.
@@ -90,11 +103,14 @@ private:
     void addKeptFolder(ndb::Nid nid, ndb::Nid parent, const std::string& name,
                        const std::string& containerClass);
     void writeFolder(ndb::Nid nid, const FolderRecord& folder);
-    static std::uint64_t roomFor(const ndb::NodeContent& node);
+    ndb::NodeContent folderNode(const FolderRecord& folder) const;
+    ltp::TableRows withContentsRow(const FolderRecord& folder, const PropertyMap& row) const;
     std::uint64_t sizeLimit() const;
-    void requireRoom(std::uint64_t bytes) const;
-    ndb::NodeRefs writeMessage(const MessageContent& message);
-    std::uint64_t closingReserve() const;
+    void requireRoom(const ndb::Footprint& message, const ltp::TableRows& rows) const;
+    ndb::NodeRefs writeMessage(const MessageContent& message, const ltp::TableRows& rows);
+    ndb::Footprint closingFootprint(const ltp::TableRows& rows) const;
+    const ndb::Footprint& nameMapFootprint() const;
+    ndb::NodeContent messageStoreNode() const;
     void writeMessageStore();
     void writeFixedNodes();
     std::vector<std::uint8_t> entryIdOf(ndb::Nid nid) const;
@@ -104,9 +120,17 @@ private:
     std::array<std::uint8_t, 16> providerUid_{};
     RowSpill rows_;  // before the folders, whose message lists wait in it
     std::map<ndb::Nid, FolderRecord> folders_;
-    std::uint64_t messageTotal_ = 0;  // in all folders
     NameMapWriter names_;
+    std::optional<std::uint64_t> limit_;
     bool closed_ = false;
+
+    // What close() will write: the message store and fixed nodes, each folder's property context
+    // and tables without rows, exactly; the rows of the tables by a bound; the name-to-id map
+    // measured again whenever it changed.
+    ndb::Footprint emptyTables_;  // the three tables of a folder, without rows
+    ndb::Footprint closingNodes_;
+    ltp::TableRows tableRows_;
+    mutable std::optional<std::pair<std::uint64_t, ndb::Footprint>> nameMap_;  // by names_.changes()
 };
 
 }  // namespace pst::messaging

@@ -11,13 +11,12 @@ namespace {
 
 std::uint64_t rangeEnd(std::uint64_t range) { return amapRangeStart(range + 1); }
 
-// The end of the range holding byte `offset - 1`: where a file ends when its last byte is there.
-std::uint64_t paddedEnd(std::uint64_t offset) {
-    if (offset <= kFirstAMapOffset) return rangeEnd(0);
-    return rangeEnd(amapRangeOf(offset - 1));
-}
-
 }  // namespace
+
+std::uint64_t closedFileSize(std::uint64_t end) {
+    if (end <= kFirstAMapOffset) return rangeEnd(0);
+    return rangeEnd(amapRangeOf(end - 1));
+}
 
 FileSpace::FileSpace(const WriteFormat& format, OutputFile& file, std::uint64_t maxFileSize)
     : format_(format), file_(file), maxFileSize_(maxFileSize) {
@@ -30,7 +29,7 @@ std::uint64_t FileSpace::firstFreeOf(std::uint64_t range) const {
 }
 
 void FileSpace::requireRoom(std::uint64_t headroom) const {
-    if (paddedEnd(cursor_ + headroom) > maxFileSize_) tooLarge();
+    if (closedFileSize(cursor_ + headroom) > maxFileSize_) tooLarge();
 }
 
 void FileSpace::tooLarge() const {
@@ -44,7 +43,7 @@ std::uint64_t FileSpace::allocate(std::uint64_t size, std::uint64_t alignment,
     std::uint64_t at = alignUp(cursor_, alignment);
     const bool crosses = at + size > rangeEnd(current_.range());
     if (crosses) at = firstFreeOf(current_.range() + 1);
-    if (paddedEnd(at + size + headroom) > maxFileSize_) tooLarge();
+    if (closedFileSize(at + size + headroom) > maxFileSize_) tooLarge();
     if (crosses) {
         leaveRange();
         enterRange(current_.range() + 1);

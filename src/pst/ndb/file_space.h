@@ -14,6 +14,10 @@
 
 namespace pst::ndb {
 
+// The size of a file whose bytes in use end at `end`: a file ends where the AMap range holding
+// its last byte ends.
+std::uint64_t closedFileSize(std::uint64_t end);
+
 class FileSpace {
 public:
     // The first range starts right away; its map pages are placed at 0x4400.

@@ -81,10 +81,9 @@ Bid FileWriter::newBid(bool internal) {
 std::uint64_t FileWriter::closingRoom(std::size_t pendingBlocks, std::size_t nodes) const {
     const std::size_t perLeaf = btreePageCapacity(format_, format_.btBlockEntrySize());
     const std::size_t leafPages = (pendingBlocks + perLeaf - 1) / perLeaf;
-    const std::size_t perBranch = btreePageCapacity(format_, format_.btBranchEntrySize());
-    // The branch levels over every leaf page, counted as a tree of that many entries.
+    // The branch levels over every leaf page: a tree with an entry per leaf page.
     const std::uint64_t branchPages =
-        btreePageCount(format_, (bbtLeafPages_.size() + leafPages) * perBranch, format_.btBranchEntrySize());
+        btreePageCount(format_, bbtLeafPages_.size() + leafPages + 1, format_.btBranchEntrySize());
     const std::uint64_t pages = leafPages + 1 + branchPages +
                                 btreePageCount(format_, nodes, format_.btNodeEntrySize()) + 1;
     const std::uint64_t bytes = pages * kPageSize;
@@ -336,24 +335,50 @@ NodeRefs FileWriter::copyNode(const Node& source, std::unordered_set<Bid>& seen)
     return refs;
 }
 
-// An upper bound: each data block with its trailer and padding, and for the internal blocks
-// eight bytes an entry plus a block's header and trailer.
-std::uint64_t FileWriter::copiedFootprint(const Node& source) {
+Footprint FileWriter::blocksFootprint(const std::vector<std::vector<std::uint8_t>>& blocks) const {
+    if (blocks.empty()) return {blockFootprint(format_, 0), 1, 0};  // an empty node has one empty block
+    Footprint data = dataTreeFootprint(format_, blocks.size());
+    for (const auto& block : blocks) data += {blockFootprint(format_, block.size()), 1, 0};
+    return data;
+}
+
+Footprint FileWriter::footprint(const NodeContent& content) const {
+    Footprint node = blocksFootprint(content.blocks) + subnodeTreeFootprint(format_, content.subnodes.size());
+    for (const auto& sub : content.subnodes)
+        node += sub.storedData ? storedDataFootprint(*sub.storedData) : footprint(sub.content);
+    return node;
+}
+
+// The node's data blocks, as stored, under a data tree of their own.
+Footprint FileWriter::storedDataFootprint(const Node& source) const {
+    const std::uint64_t leaves = source.blockCount();
+    if (leaves == 0) return {blockFootprint(format_, 0), 1, 0};
+    return dataBlocksFootprint(format_, leaves, source.size()) + dataTreeFootprint(format_, leaves);
+}
+
+Footprint FileWriter::copiedFootprint(const Node& source) const {
     std::unordered_set<Bid> seen;
     return copiedFootprint(source, seen);
 }
 
-std::uint64_t FileWriter::copiedFootprint(const Node& source, std::unordered_set<Bid>& seen) {
+Footprint FileWriter::copiedFootprint(const Node& source, std::unordered_set<Bid>& seen) const {
     visitSubnodeTree(source, seen);
-    const bool unicode = source.database()->unicode();
-    const std::uint64_t perBlock = blockTrailerSize(unicode) + 63;
-    const std::uint64_t leaves = source.blockCount();
-    std::uint64_t bytes = source.size() + leaves * perBlock;
-    if (leaves > 1) bytes += 2 * (8 * leaves + 2 * kBlockAlignment);
     const auto subnodes = source.subnodes();
-    if (!subnodes.empty()) bytes += 2 * (24 * subnodes.size() + 2 * kBlockAlignment);
-    for (const Node& sub : subnodes) bytes += copiedFootprint(sub, seen);
-    return bytes;
+    Footprint node = storedDataFootprint(source) + subnodeTreeFootprint(format_, subnodes.size());
+    for (const Node& sub : subnodes) node += copiedFootprint(sub, seen);
+    return node;
+}
+
+// Blocks never cross the end of an AMap range and each range starts with up to four map pages:
+// every range the writes enter loses those pages and at most one block's room. A batch of BBT
+// leaf pages may go out on the way, aligned to a page. Then come the B-trees of close().
+std::uint64_t FileWriter::closedSizeBound(const Footprint& more) const {
+    constexpr std::uint64_t kRangeLoss = 4 * kPageSize + kMaxBlockOnDisk;
+    const std::uint64_t ranges = more.bytes / (kAMapCoverage - kRangeLoss) + 1;
+    const std::uint64_t blocks = pendingBlocks_.size() + more.blocks;
+    const std::uint64_t batches = blocks / (kLeafPagesPerBatch * btreePageCapacity(format_, format_.btBlockEntrySize())) + 1;
+    const std::uint64_t end = space_.end() + more.bytes + ranges * kRangeLoss + batches * kPageSize;
+    return closedFileSize(end + closingRoom(blocks, nodes_.sizeBound() + more.nodes));
 }
 
 void FileWriter::putNode(Nid nid, Bid dataBid, Bid subnodeBid, Nid parentNid) {

@@ -19,6 +19,7 @@
 #include "pst/ndb/btree_builder.h"
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/file_space.h"
+#include "pst/ndb/footprint.h"
 #include "pst/ndb/node_database.h"
 #include "pst/ndb/node_table.h"
 #include "pst/ndb/node_content.h"
@@ -80,8 +81,12 @@ public:
     // trees laid anew over the new BIDs, its subnodes likewise. Throws pst::Error(Corrupt) when
     // one subnode tree is named twice (a loop in a damaged file).
     NodeRefs copyNode(const Node& source);
-    // At least the bytes copyNode(source) takes in a file of the source's format.
-    static std::uint64_t copiedFootprint(const Node& source);
+    // At most what writeNode(content) takes.
+    Footprint footprint(const NodeContent& content) const;
+    // At most what copyNode(source) takes. Throws as copyNode does for a subnode tree named twice.
+    Footprint copiedFootprint(const Node& source) const;
+    // At most the size of the file if `more` were written and the file closed now.
+    std::uint64_t closedSizeBound(const Footprint& more = {}) const;
 
     // Blocks written after startUndoable() can be taken back by undo() until endUndoable(): their
     // BBT entries are dropped and their space handed back, so that a node whose copy failed
@@ -121,7 +126,9 @@ private:
         std::vector<std::uint64_t> sizes;
     };
     CopiedBlocks copyDataBlocks(const Node& source);
-    static std::uint64_t copiedFootprint(const Node& source, std::unordered_set<Bid>& seen);
+    Footprint copiedFootprint(const Node& source, std::unordered_set<Bid>& seen) const;
+    Footprint storedDataFootprint(const Node& source) const;
+    Footprint blocksFootprint(const std::vector<std::vector<std::uint8_t>>& blocks) const;
     Bid writeDataTree(const std::vector<Bid>& leaves, std::uint64_t total,
                       const std::vector<std::uint64_t>& sizes);
     std::uint64_t closingRoom(std::size_t pendingBlocks, std::size_t nodes) const;

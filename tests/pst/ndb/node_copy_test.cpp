@@ -57,7 +57,7 @@ TEST(NodeCopy, ANodeWithItsTreesReadsBackInEveryEncoding) {
             {
                 FileWriter writer(path, {true, to, 0});
                 quoravel_test::putStoreNode(writer);
-                EXPECT_GE(FileWriter::copiedFootprint(original), 3 * 8192u);
+                EXPECT_GE(writer.copiedFootprint(original).bytes, 3 * 8192u);
                 writer.putNode(kHolder, writer.copyNode(original), 0);
                 writer.close();
             }
@@ -99,7 +99,7 @@ TEST(NodeCopy, ASubnodeTreeNamedTwiceIsRefusedAsDamage) {
     const auto target = dir.file("copy.pst");
     FileWriter writer(target, {true, CryptMethod::Permute, 0});
     for (const auto& attempt : std::vector<std::function<void()>>{
-             [&] { writer.copyNode(damaged); }, [&] { FileWriter::copiedFootprint(damaged); }}) {
+             [&] { writer.copyNode(damaged); }, [&] { writer.copiedFootprint(damaged); }}) {
         try {
             attempt();
             ADD_FAILURE() << "the shared subnode tree was copied";
