@@ -4,8 +4,10 @@
 Kinds of damage: bytes of a block or a B-tree page changed with the CRC made right again (so
 that the damage gets past it), bytes changed with the CRC left as it was, and truncations. For
 every damaged copy, `info`, `senders`, `check` and `convert` (into a scratch file) run with a
-time limit; a convert that says it succeeded must have written a file `check` calls sound.
-Prints one line per kind of damage: how many copies, and what came out.
+time limit; a convert that says it succeeded must have written a file `check` calls sound. Each
+copy is also split (single, separate and size in turn): a split that exits 0 must have written
+only outputs `check` calls sound, holding together as many items as `info` counts in the copy,
+and no partial file. Prints one line per kind of damage: how many copies, and what came out.
 
 Usage: scripts/damage_sweep.py QUORAVEL [CASES_PER_KIND] [SEED]
 """
@@ -101,19 +103,54 @@ def damaged(kind, original, rng):
     return bytes(data)
 
 
-def run(args):
-    """The outcome of one command: its exit code, or 'hang' / 'crash'."""
+def run(args, output=None):
+    """The outcome of one command: its exit code, or 'hang' / 'crash'. `output`, a list, receives
+    what it printed on standard output."""
     try:
-        done = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        done = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=TIME_LIMIT)
     except subprocess.TimeoutExpired:
         return "hang"
+    if output is not None:
+        output.append(done.stdout.decode("utf-8", "replace"))
     if done.returncode < 0 or done.returncode >= 128:
         return "crash"
     return done.returncode
 
 
-def try_case(quoravel, path, scratch):
+def total_mails(quoravel, path):
+    printed = []
+    if run([quoravel, "info", path, "--password-file", "/dev/null"], printed) != 0:
+        return None
+    for line in printed[0].splitlines():
+        if line.startswith("Total Mails: "):
+            return int(line.split(": ")[1])
+    return None
+
+
+SPLITS = [["--mode", "single"], ["--mode", "separate"], ["--mode", "size", "--size", "271360"]]
+
+
+def try_split(quoravel, path, scratch, mode):
+    """The split's outcome, and whether it claimed success for outputs that are unsound, hold
+    fewer or more items than the copy, or left a partial file."""
+    dest = os.path.join(scratch, "split")
+    shutil.rmtree(dest, ignore_errors=True)
+    os.makedirs(dest)
+    printed = []
+    code = run([quoravel, "split", path, "--dest", dest, "--password-file", "/dev/null"] + mode, printed)
+    if code != 0:
+        return code, False
+    outputs = printed[0].splitlines()[1:]
+    counts = [total_mails(quoravel, output) for output in outputs]
+    partial = any(name.endswith(".partial") for _, _, names in os.walk(dest) for name in names)
+    expected = total_mails(quoravel, path)
+    unsound = None in counts or partial or any(run([quoravel, "check", o]) != 0 for o in outputs)
+    lost = expected is not None and sum(c or 0 for c in counts) != expected
+    return code, unsound or lost
+
+
+def try_case(quoravel, path, scratch, mode):
     outcomes = []
     for command in (["info"], ["senders", "--password-file", "/dev/null"], ["check"]):
         outcomes.append(run([quoravel, command[0], path] + command[1:]))
@@ -123,7 +160,9 @@ def try_case(quoravel, path, scratch):
     converted = run([quoravel, "convert", path, target, "--password-file", "/dev/null"])
     outcomes.append(converted)
     unsound_copy = converted == 0 and run([quoravel, "check", target]) != 0
-    return outcomes, unsound_copy
+    split, unsound_split = try_split(quoravel, path, scratch, mode)
+    outcomes.append(split)
+    return outcomes, unsound_copy, unsound_split
 
 
 def main():
@@ -139,24 +178,28 @@ def main():
             code = run([quoravel, "check", os.path.join(SAMPLES, name)])
             print(f"sound sample {name}: check exit {code}", flush=True)
         print("| kind of damage | copies | crash | hang | damaged copy reported sound | "
-              "convert ok / failed | check sound / damaged |")
-        print("|---|---|---|---|---|---|---|")
+              "convert ok / failed | check sound / damaged | split ok / failed | split claimed wrongly |")
+        print("|---|---|---|---|---|---|---|---|---|")
         for kind in kinds:
             tally = collections.Counter()
-            for _ in range(per_kind):
+            for case in range(per_kind):
                 name = rng.choice(SOURCES)
                 path = os.path.join(scratch, name)
                 with open(path, "wb") as out:
                     out.write(damaged(kind, originals[name], rng))
-                outcomes, unsound_copy = try_case(quoravel, path, scratch)
+                outcomes, unsound_copy, unsound_split = try_case(quoravel, path, scratch,
+                                                                 SPLITS[case % len(SPLITS)])
                 tally["crash"] += outcomes.count("crash")
                 tally["hang"] += outcomes.count("hang")
                 tally["unsound copy"] += unsound_copy
                 tally["convert ok" if outcomes[3] == 0 else "convert failed"] += 1
                 tally["check sound" if outcomes[2] == 0 else "check damaged"] += 1
+                tally["split ok" if outcomes[4] == 0 else "split failed"] += 1
+                tally["split wrong"] += unsound_split
             print(f"| {kind} | {per_kind} | {tally['crash']} | {tally['hang']} | {tally['unsound copy']} | "
                   f"{tally['convert ok']} / {tally['convert failed']} | "
-                  f"{tally['check sound']} / {tally['check damaged']} |", flush=True)
+                  f"{tally['check sound']} / {tally['check damaged']} | "
+                  f"{tally['split ok']} / {tally['split failed']} | {tally['split wrong']} |", flush=True)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
