@@ -6,8 +6,8 @@
 //
 // A run that stops early or reports failures is a clean refusal. A finding is a crash, a hang, an
 // exception that leaves the run, a huge allocation, an output listed outside the output folder or
-// anything written outside the scratch folder, or an output the run listed as made that the check
-// does not call sound.
+// anything written beside that folder, or an output the run listed as made that the check does
+// not call sound.
 
 #include <cstdint>
 #include <cstdio>
