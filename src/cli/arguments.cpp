@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "cli/printable_text.h"
+
 namespace cli {
 
 Arguments::Arguments(const std::vector<std::string>& args, const OptionRules& rules) {
@@ -10,9 +12,9 @@ Arguments::Arguments(const std::vector<std::string>& args, const OptionRules& ru
             continue;
         }
         const bool single = rules.single.count(arg) != 0;
-        if (!single && rules.repeated.count(arg) == 0) throw UsageError("unknown option '" + arg + "'");
-        if (i + 1 >= args.size()) throw UsageError("option '" + arg + "' needs a value");
-        if (single && options_.count(arg) != 0) throw UsageError("option '" + arg + "' given twice");
+        if (!single && rules.repeated.count(arg) == 0) throw UsageError("unknown option '" + Printable(arg) + "'");
+        if (i + 1 >= args.size()) throw UsageError("option '" + Printable(arg) + "' needs a value");
+        if (single && options_.count(arg) != 0) throw UsageError("option '" + Printable(arg) + "' given twice");
         options_.emplace(arg, args[++i]);
     }
 }

@@ -6,6 +6,7 @@
 #include "cli/command_error.h"
 #include "cli/counted.h"
 #include "cli/password_file.h"
+#include "cli/printable_text.h"
 #include "cli/source_session.h"
 #include "pst/check/file_check.h"
 #include "store/store_error.h"
@@ -17,12 +18,12 @@ constexpr std::size_t kProblemsShown = 1000;
 
 void PrintReport(const std::string& path, const pst::check::CheckReport& report, std::ostream& out) {
     for (const auto& problem : report.problems) {
-        out << (problem.severity == pst::check::Severity::Error ? "error: " : "warning: ") << problem.text << '\n';
+        out << (problem.severity == pst::check::Severity::Error ? "error: " : "warning: ") << Printable(problem.text) << '\n';
     }
     if (report.total() > report.problems.size()) {
         out << "... and " << Counted(report.total() - report.problems.size(), "more problem") << '\n';
     }
-    out << path << ": " << (report.sound() ? "sound" : "damaged") << " (";
+    out << Printable(path) << ": " << (report.sound() ? "sound" : "damaged") << " (";
     if (report.headerRead) {
         out << (report.unicode ? "Unicode" : "ANSI") << ", " << Counted(report.pages, "B-tree page") << ", "
             << Counted(report.blocks, "block") << ", " << Counted(report.nodes, "node") << "; ";
@@ -47,7 +48,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         PrintReport(path, report, out);
         return report.sound() ? 0 : 1;
     } catch (const store::StoreError& error) {
-        throw CommandError(error.what());
+        throw CommandError(Printable(error.what()));
     }
 }
 

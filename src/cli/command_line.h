@@ -9,7 +9,8 @@
 namespace cli {
 
 // Runs one sub-command with its arguments (the sub-command name first). Returns the exit code:
-// 0 success, 1 a failure of the work, 2 a usage error or a sub-command not available.
+// 0 success, 1 a failure of the work, 2 a usage error or a sub-command not available. Output
+// that could not be written to `out` is a failure of the work too, told on `err`.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Whether `word`, as the first argument, is the command line's: a sub-command, "help" or an

@@ -8,8 +8,10 @@
 #include "cli/interrupt.h"
 #include "cli/command_error.h"
 #include "cli/counted.h"
+#include "cli/folder_paths.h"
 #include "cli/output_option_names.h"
 #include "cli/password_file.h"
+#include "cli/printable_text.h"
 #include "cli/source_session.h"
 #include "runs/folder_tree_walk.h"
 #include "runs/twin_folders.h"
@@ -46,7 +48,7 @@ struct StopsTheRun {
 // and the items of a folder whose item list cannot be read (as many as the folder says it
 // holds). The rest is still copied, unless the new file itself cannot be written any more.
 // The tree is copied by the rule every split follows (runs/twin_folders.h): like-named sibling
-// folders stay two folders, each with its own items.
+// folders stay two folders, each with its own items. Folders are told by the paths `info` prints.
 class Copier : public runs::FolderTreeVisitor {
 public:
     // The top is not owned: the aliasing pointer only lets it share the stack with the copies.
@@ -55,7 +57,8 @@ public:
     }
 
     void CopyTree(const store::Folder& sourceTop) {
-        CopyItems(sourceTop, *targets_.back().parent());
+        paths_.push_back(PrintedTopPath(sourceTop));
+        CopyItems(sourceTop, *targets_.back().parent(), paths_.back());
         runs::WalkFolderTree(sourceTop, *this);
     }
 
@@ -63,14 +66,20 @@ public:
         StopWhenInterrupted();
         auto copy = targets_.back().Add(folder->FolderName(), FolderClassOf(folder->DefaultMessageClass()));
         ++folders_;
-        CopyItems(*folder, *copy);
+        auto path = PrintedSubfolderPath(paths_.back(), *folder);
+        CopyItems(*folder, *copy, path);
         targets_.emplace_back(std::move(copy));
+        paths_.push_back(std::move(path));
         return true;
     }
-    void LeaveFolder(const store::Folder&) override { targets_.pop_back(); }
-    void FolderFailed(const store::Folder& parent, const store::StoreError& error) override {
-        Report("subfolders of " + parent.FolderPath(), error);
-        unreadFolders_.push_back("subfolders of " + parent.FolderPath());
+    void LeaveFolder(const store::Folder&) override {
+        targets_.pop_back();
+        paths_.pop_back();
+    }
+    // The parent is the folder entered last.
+    void FolderFailed(const store::Folder&, const store::StoreError& error) override {
+        Report("subfolders of " + paths_.back(), error);
+        unreadFolders_.push_back("subfolders of " + paths_.back());
     }
 
     std::uint64_t itemsFailed() const { return itemsFailed_; }
@@ -79,8 +88,7 @@ public:
     int folders() const { return folders_; }
 
 private:
-    void CopyItems(const store::Folder& source, store::Folder& target) {
-        const auto path = source.FolderPath();
+    void CopyItems(const store::Folder& source, store::Folder& target, const std::string& path) {
         std::shared_ptr<store::Items> items;
         try {
             items = source.FolderItems();
@@ -125,6 +133,7 @@ private:
 
     std::ostream& err_;
     std::vector<runs::TwinFolders> targets_;  // below the copy of each folder entered so far
+    std::vector<std::string> paths_;          // the printed path of each folder entered so far
     std::uint64_t items_ = 0, itemsFailed_ = 0;
     int folders_ = 0;
     std::vector<std::string> unreadFolders_;  // folders whose items or subfolders could not be read
@@ -174,15 +183,15 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         unreadFolders = copier.unreadFolders();
         target->CloseSession();
     } catch (const store::StoreError& error) {
-        throw CommandError(targetPath + ": " + Describe(error));
+        throw CommandError(Printable(targetPath) + ": " + Describe(error));
     } catch (const StopsTheRun& stop) {
         const bool ofTheSource = stop.error.code() == store::kStoreUnreadable;
-        throw CommandError((ofTheSource ? arguments.positionals()[0] : targetPath) + ": " + Describe(stop.error) +
-                           "; the unfinished " + targetPath + " was removed");
+        throw CommandError(Printable(ofTheSource ? arguments.positionals()[0] : targetPath) + ": " +
+                           Describe(stop.error) + "; the unfinished " + Printable(targetPath) + " was removed");
     } catch (const Interrupted&) {
-        throw CommandError("interrupted: the unfinished " + targetPath + " was removed");
+        throw CommandError("interrupted: the unfinished " + Printable(targetPath) + " was removed");
     }
-    out << targetPath << '\n';
+    out << Printable(targetPath) << '\n';
     err << "Copied " << items << " items in " << folders << " folders";
     if (itemsFailed != 0) err << "; " << Counted(itemsFailed, "item") << " could not be copied";
     if (!unreadFolders.empty()) {

@@ -1,13 +1,16 @@
 #include "cli/info_command.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/command_error.h"
+#include "cli/folder_paths.h"
+#include "cli/printable_text.h"
 #include "cli/source_session.h"
-#include "runs/folder_walk.h"
 #include "runs/store_kind_text.h"
 
 namespace cli {
@@ -23,6 +26,19 @@ std::string SizeText(const std::string& path) {
     return ec ? std::string() : std::to_string(size);
 }
 
+// One folder as the split job holds it: "\\Outlook\Inbox[8]\IPM.Note", the count left out when
+// the folder holds no items.
+struct FolderEntry {
+    std::string text;
+    std::uint32_t items = 0;
+};
+
+FolderEntry EntryOf(const std::string& printedPath, const store::Folder& folder) {
+    const std::uint32_t items = folder.FolderItems()->Count();
+    const std::string count = items == 0 ? "" : "[" + std::to_string(items) + "]";
+    return {printedPath + count + "\\" + Printable(folder.DefaultMessageClass()), items};
+}
+
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -35,12 +51,18 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     try {
         const auto store = source.mainStore();
         const auto kind = runs::StoreKindText(store->StoreKindCode(), store->IsOfflineStore());
-        const auto walk = runs::WalkFolders(*store->TopFolder());
-        out << "PST Name: " << path << '\n'
+        const auto folders = ReadPrintedFolders(*store->TopFolder());
+        std::vector<FolderEntry> entries;
+        std::uint32_t totalItems = 0;
+        for (std::size_t i = 0; i < folders.paths.size(); ++i) {
+            entries.push_back(EntryOf(folders.paths[i], *folders.tree.folders[i].folder));
+            totalItems += entries.back().items;
+        }
+        out << "PST Name: " << Printable(path) << '\n'
             << "PST File Type: " << kind << '\n'
             << "PST File Size(Bytes): " << size << '\n'
-            << "Total Mails: " << walk.totalItems << '\n';
-        for (const auto& entry : walk.entries) out << entry << '\n';
+            << "Total Mails: " << totalItems << '\n';
+        for (const auto& entry : entries) out << entry.text << '\n';
     } catch (const store::StoreError& error) {
         throw CommandError(Describe(error));
     }

@@ -1,6 +1,6 @@
 #pragma once
 // `quoravel info SOURCE [--password-file F]`: what the information page shows, then every folder
-// entry of the split job, one per line.
+// entry of the split job, one per line, its path as `--folder` takes it (folder_paths.h).
 
 #include <iosfwd>
 #include <string>

@@ -6,6 +6,7 @@
 
 #include "cli/command_error.h"
 #include "cli/password_file.h"
+#include "cli/printable_text.h"
 #include "cli/terminal.h"
 #include "store/store_error.h"
 
@@ -18,7 +19,7 @@ void Open(store::Session& session, const std::string& path,
 }
 
 std::optional<std::string> AskPassword(const std::string& path, std::ostream& err) {
-    return ReadLineWithoutEcho(err, "Password for " + path + ": ");
+    return ReadLineWithoutEcho(err, "Password for " + Printable(path) + ": ");
 }
 
 }  // namespace
@@ -26,14 +27,14 @@ std::optional<std::string> AskPassword(const std::string& path, std::ostream& er
 std::string Describe(const store::StoreError& error) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08X", error.code());
-    return error.description() + " (" + code + ")";
+    return Printable(error.description()) + " (" + code + ")";
 }
 
 SourceSession::SourceSession(const std::string& path,
                              const std::optional<std::string>& passwordFile, std::ostream& err) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec))
-        throw CommandError("there is no file at " + (path.empty() ? "''" : path));
+        throw CommandError("there is no file at " + (path.empty() ? "''" : Printable(path)));
     std::optional<std::string> password;
     if (passwordFile) password = ReadPasswordFile(*passwordFile);
     try {

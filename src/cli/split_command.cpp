@@ -9,12 +9,13 @@
 #include "cli/arguments.h"
 #include "cli/command_error.h"
 #include "cli/counted.h"
+#include "cli/folder_selection.h"
 #include "cli/interrupt.h"
 #include "cli/output_option_names.h"
 #include "cli/password_file.h"
+#include "cli/printable_text.h"
 #include "cli/source_session.h"
 #include "cli/split_progress.h"
-#include "runs/folder_walk.h"
 #include "runs/local_time.h"
 #include "runs/run_summary.h"
 #include "runs/size_limit.h"
@@ -41,7 +42,7 @@ runs::SplitMode ModeNamed(const std::optional<std::string>& name) {
 // "YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS", local time, start before end.
 runs::DateRange RangeNamed(const std::string& text) {
     const auto dots = text.find("..");
-    const auto bad = [&](const std::string& why) { return UsageError("--range \"" + text + "\": " + why); };
+    const auto bad = [&](const std::string& why) { return UsageError("--range \"" + Printable(text) + "\": " + why); };
     if (dots == std::string::npos) throw bad("takes START..END");
     const auto start = runs::ParseLocalDateTime(text.substr(0, dots));
     const auto end = runs::ParseLocalDateTime(text.substr(dots + 2));
@@ -56,25 +57,6 @@ std::string SourceSizeText(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? std::string() : std::to_string(size);
-}
-
-// Every folder when none is given; a folder the source does not have is a usage error. Each
-// path is taken as the source spells it, since folder names are compared without regard to case.
-std::vector<std::string> SelectedFolders(const SourceSession& source, const std::vector<std::string>& paths) {
-    try {
-        if (paths.empty()) return runs::WalkFolders(*source.mainStore()->TopFolder()).paths;
-    } catch (const store::StoreError& error) {
-        throw CommandError(Describe(error));
-    }
-    std::vector<std::string> selected;
-    for (const auto& path : paths) {
-        try {
-            selected.push_back(source.session().FindFolderByPath(path)->FolderPath());
-        } catch (const store::StoreError&) {
-            throw UsageError("the source has no folder " + path);
-        }
-    }
-    return selected;
 }
 
 // Files with a new password are always written with compressible encryption: another kind
@@ -103,7 +85,7 @@ std::uint64_t SizeLimit(const Arguments& arguments, const runs::SplitRequest& re
     const auto check = runs::CheckSizeEntry({size, unit, request.destination,
                                              arguments.value("--new-password-file").has_value(),
                                              request.output.password, SourceSizeText(request.sourcePath)});
-    if (check.refusal) throw UsageError(*check.refusal);
+    if (check.refusal) throw UsageError(Printable(*check.refusal));
     return check.limit;
 }
 
@@ -126,14 +108,14 @@ runs::SplitRequest ReadRequest(const Arguments& arguments) {
 }
 
 int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) {
-    if (progress.earlyStop()) throw CommandError(*progress.earlyStop());
+    if (progress.earlyStop()) throw CommandError(Printable(*progress.earlyStop()));
     const runs::RunReport& report = *progress.report();
-    out << "Output folder: " << report.outputFolder << '\n';
-    for (const auto& path : report.outputs) out << path << '\n';
-    for (const auto& sentence : runs::RunSummary(report)) err << sentence << '\n';
+    out << "Output folder: " << Printable(report.outputFolder) << '\n';
+    for (const auto& path : report.outputs) out << Printable(path) << '\n';
+    for (const auto& sentence : runs::RunSummary(report)) err << Printable(sentence) << '\n';
     for (const runs::RunFailures* failures : {&report.outputsNotCreated, &report.foldersStoppedEarly,
                                               &report.itemsNotCopied, &report.profileNotAttached})
-        for (const auto& line : failures->lines) err << "quoravel: " << line << '\n';
+        for (const auto& line : failures->lines) err << "quoravel: " << Printable(line) << '\n';
     if (!report.HasFailures() && !progress.stopped()) return 0;
     err << "quoravel: copied " << Counted(report.itemsCopied, "item");
     if (report.itemsNotCopied.Any()) err << "; " << report.itemsNotCopied.count << " could not be copied";
@@ -157,11 +139,11 @@ int RunSplitCommand(const std::vector<std::string>& args, std::ostream& out, std
     runs::SplitRequest request = ReadRequest(arguments);
     std::error_code ec;
     if (!std::filesystem::exists(request.destination, ec))
-        throw CommandError("there is no folder at " + request.destination);
+        throw CommandError("there is no folder at " + Printable(request.destination));
     {
         const SourceSession source(request.sourcePath, arguments.value("--password-file"), err);
         request.sourcePassword = source.password();
-        request.selectedFolders = SelectedFolders(source, arguments.values("--folder"));
+        request.selectedFolders = SelectedFolders(source, arguments.values("--folder"), err);
     }
     SplitProgress progress(err, isatty(STDERR_FILENO) == 1);
     const InterruptStops interrupt;

@@ -34,4 +34,26 @@ TEST(HostileInput, SpecialFilesAreRefusedAsNotRegular) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("copy.pst")));
 }
 
+// A file name is printed as store text is (cli/printable_text.h): its control characters escaped,
+// so that a name can neither drive the terminal nor forge a line.
+TEST(HostileInput, FileNamesArePrintedEscaped) {
+    const test_support::ScratchFolder folder;
+    const std::string name = "mail\x1b[2J\n.pst", printed = "mail%1B[2J%0A.pst";
+    const auto missing = folder.file("missing-" + name);
+    for (const auto& args : EveryReadingCommand(missing, folder.file(name))) {
+        const auto outcome = RunCli(args);
+        EXPECT_EQ(outcome.code, 1) << args[0];
+        EXPECT_NE(outcome.err.find(folder.file("missing-" + printed)), std::string::npos) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+    std::filesystem::copy_file(cli_test::SamplePath("pstsdk-sample1.pst"), folder.file(name));
+    const auto info = RunCli({"info", folder.file(name)});
+    EXPECT_EQ(info.out.rfind("PST Name: " + folder.file(printed) + "\n", 0), 0u) << info.out;
+    const auto check = RunCli({"check", folder.file(name)});
+    EXPECT_EQ(check.out.rfind(folder.file(printed) + ": sound", 0), 0u) << check.out;
+    const auto convert = RunCli({"convert", folder.file(name), folder.file("copy-" + name)});
+    EXPECT_EQ(convert.code, 0) << convert.err;
+    EXPECT_EQ(convert.out, folder.file("copy-" + printed) + "\n");
+}
+
 }  // namespace

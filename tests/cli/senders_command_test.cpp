@@ -48,13 +48,13 @@ TEST(Senders, VisitsOnlyTheFoldersGivenInTheirOrder) {
               "\t\n");
 }
 
-TEST(Senders, AFolderThatIsNotThereIsAnError) {
+// As split takes it: a usage error, before any sender is listed.
+TEST(Senders, AFolderThatIsNotThereIsAUsageError) {
     const auto result = RunCli({"senders", SamplePath("aspose-source.pst"), "--folder",
                                 "\\\\Outlook\\Inbox", "--folder", "\\\\Outlook\\Nope"});
-    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.code, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "quoravel: There is no folder \\\\Outlook\\Nope in the PST file. (0x8004010F)\n");
+    EXPECT_EQ(result.err.rfind("quoravel senders: the source has no folder \\\\Outlook\\Nope\n", 0), 0u) << result.err;
 }
 
 // The command line lists senders by the same pair identity as the sender page.
