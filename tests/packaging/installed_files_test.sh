@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix puts every file where the desktop looks for it, the
-# desktop entry and the metainfo pass their validators, .pst and .ost files get Quoravel's type,
-# and the installed help, man page and bash completion agree on the sub-commands and options.
+# desktop entry and the metainfo pass their validators (the metainfo with its addresses checked
+# over the network: it names none unless the build was given them), .pst and .ost files get
+# Quoravel's type, and the installed help, man page and bash completion agree on the sub-commands
+# and options.
 # Usage: installed_files_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -14,7 +16,9 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 share=$prefix/share
 for file in bin/quoravel \
             share/quoravel/Quoravel.html \
-            share/man/man1/quoravel.1 \
+            share/man/man1/quoravel.1.gz \
+            share/doc/quoravel/changelog.gz \
+            share/doc/quoravel/copyright \
             share/bash-completion/completions/quoravel \
             share/applications/quoravel.desktop \
             share/icons/hicolor/scalable/apps/quoravel.svg \
@@ -27,13 +31,31 @@ done
 grep -q "PNG image data, 256 x 256" <<< "$(file "$share/icons/hicolor/256x256/apps/quoravel.png")" \
     || fail "the PNG icon is not 256 x 256"
 
-desktop-file-validate "$share/applications/quoravel.desktop"  # hints are printed, errors fail
-appstreamcli validate --no-net "$share/metainfo/org.quoravel.quoravel.metainfo.xml" > /dev/null \
-    || { appstreamcli validate --no-net "$share/metainfo/org.quoravel.quoravel.metainfo.xml"; fail "metainfo"; }
-# The metainfo carries a caption for every screenshot in docs/screenshots.
-captions=$(grep -c "<caption>" "$share/metainfo/org.quoravel.quoravel.metainfo.xml")
-screenshots=$(find "$(dirname "$0")/../../docs/screenshots" -name "*.png" | wc -l)
+# Hints too: one says when the entry names more than one main category (it would then show in
+# more than one menu).
+validation=$(desktop-file-validate "$share/applications/quoravel.desktop" 2>&1) || true
+[ -z "$validation" ] || fail "desktop-file-validate: $validation"
+
+validate_metainfo() {  # validate_metainfo FILE [OPTION]...: appstreamcli's verdict, shown on failure
+    local verdict
+    verdict=$(appstreamcli validate --no-color "$@" 2>&1) || fail "metainfo $1: $verdict"
+}
+metainfo=$share/metainfo/org.quoravel.quoravel.metainfo.xml
+validate_metainfo "$metainfo"
+# With the addresses given, each screenshot in docs/screenshots is listed with its caption; the
+# addresses are made up here, so they are checked for form only.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+cmake -DOUTPUT="$prefix/with-addresses.metainfo.xml" -DAPP_ID=org.quoravel.quoravel \
+      -DHOMEPAGE=https://quoravel.example.org -DSCREENSHOTS_URL=https://quoravel.example.org/screenshots \
+      -P "$source_dir/packaging/metainfo.cmake"
+validate_metainfo "$prefix/with-addresses.metainfo.xml" --no-net
+captions=$(grep -c "<caption>" "$prefix/with-addresses.metainfo.xml")
+screenshots=$(find "$source_dir/docs/screenshots" -name "*.png" | wc -l)
 [ "$captions" -eq "$screenshots" ] || fail "$captions captions for $screenshots screenshots"
+for screenshot in "$source_dir"/docs/screenshots/*.png; do
+    grep -q "<image>https://quoravel.example.org/screenshots/$(basename "$screenshot")</image>" \
+        "$prefix/with-addresses.metainfo.xml" || fail "the metainfo lacks $(basename "$screenshot")"
+done
 
 # The desktop entry's icon and file type resolve to what is installed beside it.
 grep -qx "Icon=quoravel" "$share/applications/quoravel.desktop" || fail "desktop entry icon"
@@ -53,7 +75,7 @@ completion() {  # completion() WORD... : what bash completion offers for the las
     bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _quoravel
              printf "%s\n" "${COMPREPLY[@]}"' _ "$share/bash-completion/completions/quoravel" "$@"
 }
-manual=$(groff -man -Tascii -P-cbou "$share/man/man1/quoravel.1")
+manual=$(zcat "$share/man/man1/quoravel.1.gz" | groff -man -Tascii -P-cbou)
 for command in $help_commands; do
     "$quoravel" help "$command" > /dev/null 2>&1 || [ "$command" = help ] || fail "help $command"
     grep -qx "$command" <<< "$(completion quoravel "${command:0:3}")" || fail "completion lacks $command"
