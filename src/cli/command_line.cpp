@@ -9,6 +9,7 @@
 #include "cli/command_error.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
+#include "cli/merge_command.h"
 #include "cli/senders_command.h"
 #include "cli/split_command.h"
 
@@ -23,12 +24,12 @@ struct KnownSubCommand {
     std::string_view usage;
 };
 
-constexpr std::array<KnownSubCommand, 5> kSubCommands = {{
+constexpr std::array<KnownSubCommand, 6> kSubCommands = {{
     {"info", &RunInfo, "  quoravel info SOURCE [--password-file F]\n"},
     {"senders", &RunSenders, "  quoravel senders SOURCE [--password-file F] [--folder PATH]...\n"},
     {"split", &RunSplitCommand,
-     "  quoravel split SOURCE --dest DIR --mode size|date|sender|single|separate\n"
-     "           [--password-file F] [--folder PATH]...\n"
+     "  quoravel split SOURCE --dest DIR --mode size|date|sender|single|separate|year|month\n"
+     "           [--dry-run] [--password-file F] [--folder PATH]...\n"
      "           [--size N --unit MB|GB] [--range \"YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS\"]...\n"
      "           [--sender ADDRESS]... [--new-password-file F] [--format unicode|ansi]\n"
      "           [--encryption none|compressible|best] [--profile NAME]\n"},
@@ -36,6 +37,10 @@ constexpr std::array<KnownSubCommand, 5> kSubCommands = {{
      "  quoravel convert SOURCE TARGET.pst [--password-file F] [--format unicode|ansi]\n"
      "           [--encryption none|compressible|best] [--new-password-file F]\n"
      "           [--display-name NAME]\n"},
+    {"merge", &RunMergeCommand,
+     "  quoravel merge OUT.pst SOURCE... [--dedupe] [--password-file F]...\n"
+     "           [--format unicode|ansi] [--encryption none|compressible|best]\n"
+     "           [--new-password-file F] [--display-name NAME]\n"},
     {"check", &RunCheck, "  quoravel check FILE [--password-file F]\n"},
 }};
 
@@ -62,7 +67,7 @@ int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     const KnownSubCommand* command = args.size() == 2 ? Find(args[1]) : nullptr;
     if (!command) {
-        err << "quoravel: help takes one of info, senders, split, convert, check\n";
+        err << "quoravel: help takes one of info, senders, split, convert, merge, check\n";
         return 2;
     }
     out << "usage:\n" << command->usage;

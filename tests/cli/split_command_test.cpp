@@ -80,7 +80,7 @@ TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
         std::string says;
     } cases[] = {
         {{}, "split needs --mode"},
-        {{"--mode", "halves"}, "--mode takes size, date, sender, single or separate"},
+        {{"--mode", "halves"}, "--mode takes size, date, sender, single, separate, year or month"},
         {{"--mode", "single", "--folder", "\\\\Outlook\\Nope"}, "the source has no folder \\\\Outlook\\Nope"},
         {{"--mode", "date", "--range", "2024-01-01 00:00:00"}, "takes START..END"},
         {{"--mode", "date", "--range", "2024-02-30 00:00:00..2024-03-01 00:00:00"}, "YYYY-MM-DD HH:MM:SS"},
