@@ -16,6 +16,7 @@
 #include "store/store_error.h"
 #include "support/damaged_copy.h"
 #include "support/file_size_limit.h"
+#include "support/mail_summaries.h"
 
 namespace {
 
@@ -82,6 +83,31 @@ TEST(MergeRun, TwoStoresGiveTheUnionOfTheirItemsInFoldersJoinedByPath) {
     const auto entries = FolderEntriesOf(output);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "\\\\Outlook\\Calendar[2]\\IPM.Appointment"), 1);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "\\\\Outlook\\Contacts[3]\\IPM.Contact"), 1);
+}
+
+// An offline store's mail and a PST's in one file, judged by pst-extractor (libpff does not read
+// the OST's mail): both readers read the merged file alike, and with every item pst-extractor
+// reads in the sources (it reads fewer than there are in stores of 4 KiB pages).
+TEST(MergeRun, AnOfflineStoreAndAPst) {
+    if (const auto missing = test_support::ExtractorMissing()) GTEST_SKIP() << *missing;
+    const auto itemLines = [](const test_support::ToolResult& summary) {
+        return test_support::Only(test_support::Lines(summary.output), "ITEM");
+    };
+    const std::string ost = SamplePath("pstextractor-outlookcom-pdf.ost");
+    ScratchFolder scratch;
+    const auto output = scratch.file("merged.pst");
+    const auto page = Merge(Request(output, {ost, kAspose}));
+    ASSERT_TRUE(page.report) << page.earlyStop.value_or("");
+    EXPECT_FALSE(page.report->HasFailures());
+    EXPECT_EQ(page.report->itemsCopied, 162u + 16u);
+    const auto merged = itemLines(test_support::ExtractorSummary(output));
+    EXPECT_EQ(merged.size(), 162u + 16u);
+    EXPECT_EQ(itemLines(test_support::PypffSummary(output)), merged);
+    auto judged = itemLines(test_support::ExtractorSummary(ost));
+    const auto fromPst = itemLines(test_support::ExtractorSummary(kAspose));
+    judged.insert(judged.end(), fromPst.begin(), fromPst.end());
+    std::sort(judged.begin(), judged.end());
+    EXPECT_TRUE(std::includes(merged.begin(), merged.end(), judged.begin(), judged.end()));
 }
 
 // A store merged with itself: every item twice, or with duplicates left out, once, and the
