@@ -1,7 +1,6 @@
 #include "runs/run_plan.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "runs/calendar_outputs.h"
 #include "runs/item_copy.h"
@@ -21,6 +20,11 @@ constexpr std::uint64_t kAllocationRange = 496 * 512;  // the pages one allocati
 constexpr std::uint64_t kHeaderArea = store::kSmallestPstFile - kAllocationRange;
 constexpr std::uint64_t kStoreBytes = 40960;
 constexpr std::uint64_t kItemShareOf100 = 110;
+
+std::uint64_t EstimatedFileSize(std::uint64_t itemBytes) {
+    const std::uint64_t data = kStoreBytes + itemBytes / 100 * kItemShareOf100;
+    return kHeaderArea + (data + kAllocationRange - 1) / kAllocationRange * kAllocationRange;
+}
 
 void Count(PlannedOutput& output, const store::Item& item) {
     ++output.items;
@@ -62,9 +66,7 @@ void PlanSizeOutputs(RunContext& run, const SelectedSource& source, RunPlan& pla
     plan.estimated = true;
     const std::uint64_t limit = run.request.sizeLimit;
     const auto fits = [&](const PlannedOutput& output, std::uint64_t bytes) {
-        PlannedOutput grown = output;
-        grown.itemBytes += bytes;
-        return grown.ApproximateFileSize() <= limit;
+        return EstimatedFileSize(output.itemBytes + bytes) <= limit;
     };
     bool open = false;
     plan.finished = WalkSelectedItems(run, source, [&](std::size_t selected, std::uint32_t position,
@@ -93,10 +95,7 @@ std::string PlannedOutput::FileName() const {
     return baseName + (number ? std::to_string(*number) : std::string()) + ".pst";
 }
 
-std::uint64_t PlannedOutput::ApproximateFileSize() const {
-    const std::uint64_t data = kStoreBytes + itemBytes / 100 * kItemShareOf100;
-    return kHeaderArea + (data + kAllocationRange - 1) / kAllocationRange * kAllocationRange;
-}
+std::uint64_t PlannedOutput::ApproximateFileSize() const { return EstimatedFileSize(itemBytes); }
 
 RunPlan PlanSplit(RunPage& page, const SplitRequest& request, const SessionFactory& createSession,
                   std::time_t started) {
