@@ -1,17 +1,20 @@
 #include "cli/dry_run.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <ctime>
 #include <ostream>
+#include <string>
 
 #include "cli/command_error.h"
 #include "cli/counted.h"
-#include "runs/run_context.h"
 #include "runs/run_plan.h"
 #include "runs/run_summary.h"
 
 namespace cli {
+namespace {
 
+// "800 KB", "1.3 MB", "2.05 GB": a size in the units of --size (1 MB = 2^20 bytes).
 std::string ApproximateSize(std::uint64_t bytes) {
     constexpr double kKilo = 1024.0, kMega = kKilo * 1024, kGiga = kMega * 1024;
     const double size = static_cast<double>(bytes);
@@ -26,11 +29,13 @@ std::string ApproximateSize(std::uint64_t bytes) {
     return text;
 }
 
+}  // namespace
+
 int DryRun(SplitProgress& progress, const runs::SplitRequest& request, std::ostream& out, std::ostream& err) {
     runs::RunPlan plan;
     try {
         plan = runs::PlanSplit(progress, request, [] { return store::CreateSession(); }, std::time(nullptr));
-    } catch (const runs::EarlyStop& stop) {
+    } catch (const std::exception& stop) {  // EarlyStop above all: the source cannot be read
         throw CommandError(stop.what());
     }
     progress.Finish(plan.report);

@@ -5,9 +5,7 @@
 // copy and leave out and why; whatever could not be read goes to standard error. Exit 0 when the
 // split would copy everything it selects, 1 otherwise.
 
-#include <cstdint>
 #include <iosfwd>
-#include <string>
 
 #include "cli/split_progress.h"
 #include "runs/split_request.h"
@@ -15,8 +13,5 @@
 namespace cli {
 
 int DryRun(SplitProgress& progress, const runs::SplitRequest& request, std::ostream& out, std::ostream& err);
-
-// "800 KB", "1.3 MB", "2.05 GB": a size in the units of --size (1 MB = 2^20 bytes).
-std::string ApproximateSize(std::uint64_t bytes);
 
 }  // namespace cli
