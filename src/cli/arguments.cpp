@@ -11,6 +11,10 @@ Arguments::Arguments(const std::vector<std::string>& args, const OptionRules& ru
             positionals_.push_back(arg);
             continue;
         }
+        if (rules.flags.count(arg) != 0) {
+            if (!flags_.insert(arg).second) throw UsageError("option '" + arg + "' given twice");
+            continue;
+        }
         const bool single = rules.single.count(arg) != 0;
         if (!single && rules.repeated.count(arg) == 0) throw UsageError("unknown option '" + Printable(arg) + "'");
         if (i + 1 >= args.size()) throw UsageError("option '" + Printable(arg) + "' needs a value");

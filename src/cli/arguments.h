@@ -1,6 +1,7 @@
 #pragma once
-// The arguments of one sub-command: positional arguments, and options that each take a value
-// ("--folder PATH"), some of which may be given more than once.
+// The arguments of one sub-command: positional arguments, options that each take a value
+// ("--folder PATH"), some of which may be given more than once, and flags that take none
+// ("--dry-run").
 
 #include <map>
 #include <optional>
@@ -20,6 +21,7 @@ public:
 struct OptionRules {
     std::set<std::string> single;    // at most once
     std::set<std::string> repeated;  // any number of times
+    std::set<std::string> flags = {};  // no value, at most once
 };
 
 class Arguments {
@@ -30,10 +32,12 @@ public:
     const std::vector<std::string>& positionals() const { return positionals_; }
     std::optional<std::string> value(const std::string& option) const;
     std::vector<std::string> values(const std::string& option) const;  // in the order given
+    bool flag(const std::string& name) const { return flags_.count(name) != 0; }
 
 private:
     std::vector<std::string> positionals_;
     std::multimap<std::string, std::string> options_;
+    std::set<std::string> flags_;
 };
 
 }  // namespace cli

@@ -10,6 +10,7 @@
 #include "cli/command_error.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
+#include "cli/merge_command.h"
 #include "cli/printable_text.h"
 #include "cli/senders_command.h"
 #include "cli/split_command.h"
@@ -30,13 +31,13 @@ constexpr std::string_view kFolderPathNote =
     "  PATH as info prints it: \\\\Store\\Folder\\Subfolder, with %5C for a backslash inside a name\n"
     "  and %XX for a control character\n";
 
-constexpr std::array<KnownSubCommand, 5> kSubCommands = {{
+constexpr std::array<KnownSubCommand, 6> kSubCommands = {{
     {"info", &RunInfo, "  quoravel info SOURCE [--password-file F]\n"},
     {"senders", &RunSenders,
      "  quoravel senders SOURCE [--password-file F] [--folder PATH]...\n"},
     {"split", &RunSplitCommand,
-     "  quoravel split SOURCE --dest DIR --mode size|date|sender|single|separate\n"
-     "           [--password-file F] [--folder PATH]...\n"
+     "  quoravel split SOURCE --dest DIR --mode size|date|sender|single|separate|year|month\n"
+     "           [--dry-run] [--password-file F] [--folder PATH]...\n"
      "           [--size N --unit MB|GB] [--range \"YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS\"]...\n"
      "           [--sender ADDRESS]... [--new-password-file F] [--format unicode|ansi]\n"
      "           [--encryption none|compressible|best] [--profile NAME]\n"},
@@ -44,6 +45,10 @@ constexpr std::array<KnownSubCommand, 5> kSubCommands = {{
      "  quoravel convert SOURCE TARGET.pst [--password-file F] [--format unicode|ansi]\n"
      "           [--encryption none|compressible|best] [--new-password-file F]\n"
      "           [--display-name NAME]\n"},
+    {"merge", &RunMergeCommand,
+     "  quoravel merge OUT.pst SOURCE... [--dedupe] [--password-file F]...\n"
+     "           [--format unicode|ansi] [--encryption none|compressible|best]\n"
+     "           [--new-password-file F] [--display-name NAME]\n"},
     {"check", &RunCheck, "  quoravel check FILE [--password-file F]\n"},
 }};
 
@@ -71,7 +76,7 @@ int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     const KnownSubCommand* command = args.size() == 2 ? Find(args[1]) : nullptr;
     if (!command) {
-        err << "quoravel: help takes one of info, senders, split, convert, check\n";
+        err << "quoravel: help takes one of info, senders, split, convert, merge, check\n";
         return 2;
     }
     out << "usage:\n" << command->usage;

@@ -9,30 +9,17 @@
 #include "cli/command_error.h"
 #include "cli/counted.h"
 #include "cli/folder_paths.h"
-#include "cli/output_option_names.h"
-#include "cli/password_file.h"
 #include "cli/printable_text.h"
 #include "cli/source_session.h"
+#include "cli/target_options.h"
 #include "runs/folder_tree_walk.h"
+#include "runs/item_copy.h"
 #include "runs/twin_folders.h"
 #include "store/stated_item_count.h"
 #include "store/store_error.h"
 
 namespace cli {
 namespace {
-
-struct TargetOptions {
-    int format = store::kCreateUnicode;
-    std::optional<int> encryption;
-    std::optional<std::string> password;
-    std::optional<std::string> displayName;
-};
-
-// "IPM.Appointment" holds in a folder of class "IPF.Appointment".
-std::string FolderClassOf(const std::string& messageClass) {
-    if (messageClass.compare(0, 3, "IPM") == 0) return "IPF" + messageClass.substr(3);
-    return messageClass;
-}
 
 // A signal asked the convert to stop.
 struct Interrupted {};
@@ -64,7 +51,7 @@ public:
 
     bool EnterFolder(const std::shared_ptr<store::Folder>& folder) override {
         StopWhenInterrupted();
-        auto copy = targets_.back().Add(folder->FolderName(), FolderClassOf(folder->DefaultMessageClass()));
+        auto copy = targets_.back().Add(folder->FolderName(), runs::ContainerClassOf(folder->DefaultMessageClass()));
         ++folders_;
         auto path = PrintedSubfolderPath(paths_.back(), *folder);
         CopyItems(*folder, *copy, path);
@@ -138,16 +125,6 @@ private:
     int folders_ = 0;
     std::vector<std::string> unreadFolders_;  // folders whose items or subfolders could not be read
 };
-
-TargetOptions ReadTargetOptions(const Arguments& arguments) {
-    TargetOptions options;
-    options.format = AnsiNamed(arguments.value("--format")) ? store::kCreateAnsi : store::kCreateUnicode;
-    if (const auto encryption = EncryptionNamed(arguments.value("--encryption")))
-        options.encryption = runs::EncryptionCode(*encryption);
-    if (const auto file = arguments.value("--new-password-file")) options.password = ReadNewPasswordFile(*file);
-    options.displayName = arguments.value("--display-name");
-    return options;
-}
 
 // The new store takes the source's display name unless it is given one.
 std::unique_ptr<store::Session> CreateTarget(const std::string& path, TargetOptions options,

@@ -31,25 +31,38 @@ std::string Describe(const store::StoreError& error) {
 }
 
 SourceSession::SourceSession(const std::string& path,
-                             const std::optional<std::string>& passwordFile, std::ostream& err) {
+                             const std::optional<std::string>& passwordFile, std::ostream& err)
+    : SourceSession(path, passwordFile ? std::vector<std::string>{ReadPasswordFile(*passwordFile)}
+                                       : std::vector<std::string>{},
+                    err) {}
+
+SourceSession::SourceSession(const std::string& path, const std::vector<std::string>& passwords,
+                             std::ostream& err) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec))
         throw CommandError("there is no file at " + (path.empty() ? "''" : Printable(path)));
-    std::optional<std::string> password;
-    if (passwordFile) password = ReadPasswordFile(*passwordFile);
     try {
         session_ = store::CreateSession();
         if (session_->MailClientVersion().empty())
             throw CommandError("the PST engine is not available");
-        try {
-            Open(*session_, path, password);
-        } catch (const store::StoreError& error) {
-            if (error.code() != store::kPasswordNeededOrWrong || password || !StdinIsTerminal())
-                throw;
-            password = AskPassword(path, err);
-            if (!password) throw;
-            session_->CloseSession();
-            Open(*session_, path, password);
+        // The given passwords in turn; without any, none and then the one the terminal gives.
+        std::optional<std::string> password;
+        if (!passwords.empty()) password = passwords.front();
+        for (std::size_t next = 1;; session_->CloseSession()) {
+            try {
+                Open(*session_, path, password);
+                break;
+            } catch (const store::StoreError& error) {
+                if (error.code() != store::kPasswordNeededOrWrong) throw;
+                if (next < passwords.size()) {
+                    password = passwords[next++];
+                } else if (passwords.empty() && !password && StdinIsTerminal()) {
+                    password = AskPassword(path, err);
+                    if (!password) throw;
+                } else {
+                    throw;
+                }
+            }
         }
         password_ = password.value_or(std::string());
     } catch (const store::StoreError& error) {

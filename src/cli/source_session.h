@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/contract.h"
 #include "store/store_error.h"
@@ -18,6 +19,9 @@ public:
     // Throws CommandError with the engine's description when the source cannot be opened.
     SourceSession(const std::string& path, const std::optional<std::string>& passwordFile,
                   std::ostream& err);
+    // A protected source opens with the first of `passwords` that fits it; the terminal asks only
+    // when none was given.
+    SourceSession(const std::string& path, const std::vector<std::string>& passwords, std::ostream& err);
     ~SourceSession();
     SourceSession(const SourceSession&) = delete;
     SourceSession& operator=(const SourceSession&) = delete;

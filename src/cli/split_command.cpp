@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/command_error.h"
 #include "cli/counted.h"
+#include "cli/dry_run.h"
 #include "cli/folder_selection.h"
 #include "cli/interrupt.h"
 #include "cli/output_option_names.h"
@@ -27,7 +28,8 @@ namespace {
 
 const OptionRules kRules{{"--dest", "--mode", "--password-file", "--size", "--unit", "--new-password-file",
                           "--format", "--encryption", "--profile"},
-                         {"--folder", "--range", "--sender"}};
+                         {"--folder", "--range", "--sender"},
+                         {"--dry-run"}};
 
 runs::SplitMode ModeNamed(const std::optional<std::string>& name) {
     if (!name) throw UsageError("split needs --mode");
@@ -36,7 +38,9 @@ runs::SplitMode ModeNamed(const std::optional<std::string>& name) {
     if (*name == "single") return runs::kSplitSinglePst;
     if (*name == "separate") return runs::kSplitSeparatePsts;
     if (*name == "size") return runs::kSplitBySize;
-    throw UsageError("--mode takes size, date, sender, single or separate");
+    if (*name == "year") return runs::kSplitByYear;
+    if (*name == "month") return runs::kSplitByMonth;
+    throw UsageError("--mode takes size, date, sender, single, separate, year or month");
 }
 
 // "YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS", local time, start before end.
@@ -147,6 +151,7 @@ int RunSplitCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     SplitProgress progress(err, isatty(STDERR_FILENO) == 1);
     const InterruptStops interrupt;
+    if (arguments.flag("--dry-run")) return DryRun(progress, request, out, err);
     runs::RunSplit(progress, request, [] { return store::CreateSession(); }, std::time(nullptr));
     return Report(progress, out, err);
 }

@@ -30,6 +30,11 @@ std::optional<std::string> FolderClassFor(const std::string& defaultMessageClass
     return std::nullopt;
 }
 
+std::string ContainerClassOf(const std::string& defaultMessageClass) {
+    if (defaultMessageClass.compare(0, 3, "IPM") == 0) return "IPF" + defaultMessageClass.substr(3);
+    return defaultMessageClass;
+}
+
 std::vector<std::shared_ptr<store::Folder>> MirrorFolderTree(RunPage& page, const SourceTree& source,
                                                              store::Folder& target) {
     // The target is not owned: the aliasing pointer only lets it stand beside the twins.
@@ -78,6 +83,29 @@ void CopyItem(const store::Item& item, store::Items& targetItems) {
     }
 }
 
+bool CopyItemAt(RunPage& page, const std::string& folderPath, const store::Items& items, std::uint32_t position,
+                store::Items& targetItems, const ItemFilter& filter, RunReport& report) {
+    std::string subject;
+    try {
+        const auto item = items.At(position);
+        if (!item) {
+            report.itemsNotCopied.Add(ItemName(folderPath, position, "") + ": it cannot be read");
+        } else if (const Verdict verdict = filter(*item); verdict) {
+            subject = item->ItemSubject();
+            page.ItemLine(SavingLine(position, items.Count(), subject));
+            CopyItem(*item, targetItems);
+            ++report.itemsCopied;
+            return true;
+        } else {
+            ++report.itemsLeftOut[*verdict.leftOut];
+        }
+    } catch (const store::StoreError& error) {
+        report.itemsNotCopied.Add(ItemName(folderPath, position, subject) + ": " + Describe(error));
+        HaltAtWriteFailure(error, report);
+    }
+    return false;
+}
+
 std::uint64_t CopyFolderItems(RunPage& page, const SourceFolder& source, const std::shared_ptr<store::Folder>& twin,
                               const ItemFilter& filter, RunReport& report) {
     const std::string& folderPath = source.path;
@@ -100,27 +128,10 @@ std::uint64_t CopyFolderItems(RunPage& page, const SourceFolder& source, const s
     page.StartItems(count);
     std::uint64_t copied = 0;
     for (std::uint32_t position = 1; position <= count && !report.halted && page.KeepRunning(); ++position) {
-        std::string subject;
-        try {
-            const auto item = items->At(position);
-            if (!item) {
-                report.itemsNotCopied.Add(ItemName(folderPath, position, "") + ": it cannot be read");
-            } else if (const Verdict verdict = filter(*item); verdict) {
-                subject = item->ItemSubject();
-                page.ItemLine(SavingLine(position, count, subject));
-                CopyItem(*item, *targetItems);
-                ++copied;
-            } else {
-                ++report.itemsLeftOut[*verdict.leftOut];
-            }
-        } catch (const store::StoreError& error) {
-            report.itemsNotCopied.Add(ItemName(folderPath, position, subject) + ": " + Describe(error));
-            HaltAtWriteFailure(error, report);
-        }
+        if (CopyItemAt(page, folderPath, *items, position, *targetItems, filter, report)) ++copied;
         page.ItemPosition(position);
     }
     page.ItemPosition(count);
-    report.itemsCopied += copied;
     return copied;
 }
 

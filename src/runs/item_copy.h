@@ -30,6 +30,10 @@ namespace runs {
 // default. A journal folder gets "IPF.Journal".
 std::optional<std::string> FolderClassFor(const std::string& defaultMessageClass);
 
+// The container class of a folder whose default message class this is, as a copy of a whole
+// store (convert, merge) keeps it: "IPM.Appointment" holds in "IPF.Appointment".
+std::string ContainerClassOf(const std::string& defaultMessageClass);
+
 // The twin of every folder of `source` below `target`, indexed as source.folders; null where the
 // twin could not be made (or its parent's could not), or once page.KeepRunning() said stop, which
 // is polled before every folder.
@@ -50,6 +54,12 @@ void CopyItem(const store::Item& item, store::Items& targetItems);
 // An output that could not be written (a full disk, a read-only or failing device) fails every
 // later write too: the run halts there, keeping what it finished.
 void HaltAtWriteFailure(const store::StoreError& error, RunReport& report);
+
+// Copies the item at `position` (from 1) of a selected folder's `items` into `targetItems` when
+// `filter` takes it, and counts it in the report: copied, left out, or not copied and why.
+// Returns whether it was copied.
+bool CopyItemAt(RunPage& page, const std::string& folderPath, const store::Items& items, std::uint32_t position,
+                store::Items& targetItems, const ItemFilter& filter, RunReport& report);
 
 // Copies the items of the selected folder `source` into `twin` (null when the output has none).
 // Polls page.KeepRunning() before every item, and stops once the run halted. Returns the number

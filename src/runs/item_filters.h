@@ -14,8 +14,8 @@
 
 namespace runs {
 
-// Why a rule leaves an item out.
-enum class LeftOut { kNoDate, kOutsideRanges, kNoSenderAddress, kOtherSender };
+// Why a rule leaves an item out (a merge with duplicates removed leaves out kDuplicate).
+enum class LeftOut { kNoDate, kOutsideRanges, kNoSenderAddress, kOtherSender, kDuplicate };
 
 // A rule's answer for one item: taken (true), or left out for a reason.
 struct Verdict {

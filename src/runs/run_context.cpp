@@ -5,10 +5,10 @@
 
 namespace runs {
 
-std::unique_ptr<store::Session> NewSession(const RunContext& run) {
+std::unique_ptr<store::Session> NewSession(const SessionFactory& createSession) {
     std::unique_ptr<store::Session> session;
     try {
-        session = run.createSession();
+        session = createSession();
     } catch (const store::StoreError& error) {
         throw EarlyStop("No store session could be created: " + error.description());
     }
@@ -16,16 +16,15 @@ std::unique_ptr<store::Session> NewSession(const RunContext& run) {
     return session;
 }
 
-std::unique_ptr<store::Session> OpenSource(const RunContext& run) {
-    auto session = NewSession(run);
-    const auto& password = run.request.sourcePassword;
+std::unique_ptr<store::Session> OpenSourceFile(const SessionFactory& createSession, const std::string& path,
+                                               const std::string& password) {
+    auto session = NewSession(createSession);
     try {
-        session->OpenPstFile(run.request.sourcePath, store::kOpenExisting, std::nullopt,
+        session->OpenPstFile(path, store::kOpenExisting, std::nullopt,
                              password.empty() ? std::nullopt : std::optional<std::string>(password),
                              std::nullopt);
     } catch (const store::StoreError& error) {
-        throw EarlyStop("The source PST file " + run.request.sourcePath +
-                        " could not be opened: " + error.description());
+        throw EarlyStop("The source PST file " + path + " could not be opened: " + error.description());
     }
     return session;
 }

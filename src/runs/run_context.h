@@ -32,11 +32,17 @@ struct RunContext {
     RunReport report;
 };
 
-// A new session from the run's factory; EarlyStop when there is none.
-std::unique_ptr<store::Session> NewSession(const RunContext& run);
+// A new session from a factory; EarlyStop when there is none.
+std::unique_ptr<store::Session> NewSession(const SessionFactory& createSession);
+inline std::unique_ptr<store::Session> NewSession(const RunContext& run) { return NewSession(run.createSession); }
 
-// The source, opened read-only in a session of its own; EarlyStop when it cannot be opened.
-std::unique_ptr<store::Session> OpenSource(const RunContext& run);
+// A source PST file, opened read-only in a session of its own (an empty password: none);
+// EarlyStop when it cannot be opened.
+std::unique_ptr<store::Session> OpenSourceFile(const SessionFactory& createSession, const std::string& path,
+                                               const std::string& password);
+inline std::unique_ptr<store::Session> OpenSource(const RunContext& run) {
+    return OpenSourceFile(run.createSession, run.request.sourcePath, run.request.sourcePassword);
+}
 
 std::shared_ptr<store::Folder> TopFolderOf(const store::Session& session);
 

@@ -1,5 +1,6 @@
 #pragma once
-// The five split rules, numbered as the tree page sets them.
+// The split rules: the five the tree page has always offered, numbered as it sets them, then one
+// file per calendar year or month of the items' dates.
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@ enum SplitMode : std::int32_t {
     kSplitBySender = 3,
     kSplitSinglePst = 4,
     kSplitSeparatePsts = 5,
+    kSplitByYear = 6,
+    kSplitByMonth = 7,
 };
 
 }  // namespace runs

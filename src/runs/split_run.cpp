@@ -23,11 +23,12 @@ void RunWorker(RunContext& run) {
     const SplitRequest& request = run.request;
     switch (request.mode) {
     case kSplitSinglePst:
-        return RunSingleOutputSplit(run, NamesOf(request.mode).baseName, EveryItem);
     case kSplitByDate:
-        return RunSingleOutputSplit(run, NamesOf(request.mode).baseName, DateRangeTest(request.dateRanges));
     case kSplitBySender:
-        return RunSingleOutputSplit(run, NamesOf(request.mode).baseName, SenderTest(request.senderAddresses));
+        return RunSingleOutputSplit(run, NamesOf(request.mode).baseName, SingleOutputFilter(request));
+    case kSplitByYear:
+    case kSplitByMonth:
+        return RunCalendarSplit(run);
     case kSplitSeparatePsts:
         return RunSeparateFolderSplit(run);
     case kSplitBySize:
@@ -40,6 +41,12 @@ void RunWorker(RunContext& run) {
 
 }  // namespace
 
+ItemFilter SingleOutputFilter(const SplitRequest& request) {
+    if (request.mode == kSplitByDate) return DateRangeTest(request.dateRanges);
+    if (request.mode == kSplitBySender) return SenderTest(request.senderAddresses);
+    return EveryItem;
+}
+
 ModeNames NamesOf(SplitMode mode) {
     switch (mode) {
     case kSplitBySize: return {"SizeBased_", "SizeBasedSplit"};
@@ -47,6 +54,8 @@ ModeNames NamesOf(SplitMode mode) {
     case kSplitBySender: return {"SenderEmailIDBased_", "SenderEmailIDBased"};
     case kSplitSinglePst: return {"SingleFldBased_", "SingleFldSplit"};
     case kSplitSeparatePsts: return {"SeparateFldBased_", "SeparateFldSplit"};
+    case kSplitByYear: return {"YearBased_", ""};  // each output is named by its year or month
+    case kSplitByMonth: return {"MonthBased_", ""};
     case kSplitNotChosen: break;
     }
     return {"", ""};

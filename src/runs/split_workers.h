@@ -19,6 +19,13 @@ void RunSeparateFolderSplit(RunContext& run);
 // Numbered outputs filled one after the other until the sizes of their items pass the limit.
 void RunSizeSplit(RunContext& run);
 
+// One output per calendar year or month of the items' dates (calendar_outputs.h).
+void RunCalendarSplit(RunContext& run);
+
+// The item test of the rules that write one output: every item (single), the date ranges
+// (date) or the sender addresses (sender).
+ItemFilter SingleOutputFilter(const SplitRequest& request);
+
 // "Please wait while \\Outlook\Inbox is processing......"
 std::string FolderLine(const std::string& folderPath);
 

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -41,6 +42,15 @@ const SplitOption kOptions[] = {
      "Select this option to split large size PST file into single PST file according to selected data range. "
      "Output PST file contains emails of selected time range. Splitting process does not effect data integrity "
      "of original file. Content of original PST file will remain unaffected."},
+    // Beside the date rule: one file per calendar year or month of the items' dates.
+    {1120, 1122, "Split PST file by year",
+     "Select this option to split large size PST file into one PST file for every calendar year of the "
+     "emails' dates, named by the year. Emails without a date are saved in Undated.pst. Content of original "
+     "PST file will remain unaffected."},
+    {1121, 1123, "Split PST file by month",
+     "Select this option to split large size PST file into one PST file for every calendar month of the "
+     "emails' dates, named by the year and month. Emails without a date are saved in Undated.pst. Content of "
+     "original PST file will remain unaffected."},
     {1038, 1043, "Split PST file by sender email id",
      "Select this option to split large size PST file into single PST file on the basis of selected sender or "
      "receiver email ID. A new PST file will contain emails of selected email ID. Splitting process does not "
@@ -67,6 +77,8 @@ const ModeChoice kModeChoices[] = {
     {1040, kSplitSeparatePsts, kDestinationPage},
     {1037, kSplitByDate, kDatePage},
     {1038, kSplitBySender, kSenderPage},
+    {1120, kSplitByYear, kDestinationPage},
+    {1121, kSplitByMonth, kDestinationPage},
 };
 
 void VisitPreOrder(QTreeWidgetItem* node, const std::function<void(QTreeWidgetItem*)>& visit) {
@@ -113,13 +125,14 @@ void COstrelPSTFileSplitOptionDlg::BuildOptions() {
     const int groupWidth = 14 + textWidth + kGap + kInfoSize + 12;
     const int left = area.right() + 1 - groupWidth;
     group->setGeometry(left, area.top(), groupWidth, area.height());
+    const int spacing = std::min(42, (area.height() - 80) / static_cast<int>(std::size(kOptions) - 1));
     int top = area.top() + 40;
     for (const SplitOption& option : kOptions) {
         control(option.radioId)->setGeometry(left + 14, top, textWidth, 26);
         auto* info = add(option.infoId, new ImageButton({}, kInfoIcon, kInfoIcon, option.explanation, this));
         info->setObjectName("infoButton");
         info->setGeometry(left + 14 + textWidth + kGap, top + 1, kInfoSize, kInfoSize);
-        top += 42;
+        top += spacing;
     }
     control<QRadioButton>(1017)->setChecked(true);
 

@@ -34,6 +34,10 @@ public:
     virtual FileTime ItemPrimaryDate() const = 0;   // fails when the item has no delivery time
     virtual FileTime ItemFallbackDate() const = 0;  // submit time, else creation time
     virtual std::int64_t ItemSize() const = 0;
+    virtual std::string InternetMessageId() const = 0;  // empty when the item has none
+    // The body as stored, to tell items apart: the plain text, else the HTML, else the compressed
+    // RTF; empty when the item has none.
+    virtual std::string ItemBody() const = 0;
     virtual bool ItemFlagA() const = 0;  // read
     virtual void ItemFlagA(bool value) = 0;
     virtual bool ItemFlagB() const = 0;  // sent

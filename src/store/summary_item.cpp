@@ -32,6 +32,10 @@ std::int64_t SummaryItem::ItemSize() const {
     });
 }
 
+std::string SummaryItem::InternetMessageId() const { return Shown(&ItemSummary::internetMessageId); }
+
+std::string SummaryItem::ItemBody() const { return Shown(&ItemSummary::body); }
+
 bool SummaryItem::ItemFlagA() const { return Shown(&ItemSummary::isRead); }
 
 bool SummaryItem::ItemFlagB() const { return Shown(&ItemSummary::isSent); }

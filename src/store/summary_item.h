@@ -17,6 +17,8 @@ public:
     FileTime ItemFallbackDate() const override;
     // PidTagMessageSize; an item without it gives the bytes it takes, never an error.
     std::int64_t ItemSize() const override;
+    std::string InternetMessageId() const override;
+    std::string ItemBody() const override;
     bool ItemFlagA() const override;
     bool ItemFlagB() const override;
     using Item::ItemFlagA;

@@ -67,7 +67,7 @@ private slots:
         QTest::newRow("information") << kInfoPage << QList<int>{1026, 1008, 1022, 1020, 2};
         // A group of options is one stop, at its checked option (the arrows move within it).
         QTest::newRow("tree") << kTreePage
-                              << QList<int>{1036, 1017, 1041, 1042, 1043, 1044, 1045, 1008, 1022, 1023, 1020, 2};
+                              << QList<int>{1036, 1017, 1041, 1042, 1122, 1123, 1043, 1044, 1045, 1008, 1022, 1023, 1020, 2};
         QTest::newRow("date") << kDatePage
                               << QList<int>{1056, 1086, 1057, 1087, 1059, 1060, 1061, 1019, 1023, 1022, 1020, 2};
         QTest::newRow("sender") << kSenderPage << QList<int>{1068, 1008, 1020, 1022, 1023, 2};

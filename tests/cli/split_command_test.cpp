@@ -80,7 +80,7 @@ TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
         std::string says;
     } cases[] = {
         {{}, "split needs --mode"},
-        {{"--mode", "halves"}, "--mode takes size, date, sender, single or separate"},
+        {{"--mode", "halves"}, "--mode takes size, date, sender, single, separate, year or month"},
         {{"--mode", "single", "--folder", "\\\\Outlook\\Nope"}, "the source has no folder \\\\Outlook\\Nope"},
         {{"--mode", "date", "--range", "2024-01-01 00:00:00"}, "takes START..END"},
         {{"--mode", "date", "--range", "2024-02-30 00:00:00..2024-03-01 00:00:00"}, "YYYY-MM-DD HH:MM:SS"},
@@ -216,6 +216,49 @@ TEST_F(SplitCommand, TheSummarySaysWhatTheRuleLeftOutAndWhy) {
     const auto empty = Split({"--mode", "single", "--folder", "\\\\Outlook\\Outbox"});
     EXPECT_NE(empty.err.find("The selected folders hold no items: nothing was copied."), std::string::npos)
         << empty.err;
+}
+
+// A dry run prints the files the split then writes with the items each holds, and the same
+// summary; it writes nothing itself, not even the output folder.
+TEST_F(SplitCommand, TheDryRunPrintsWhatTheSplitThenWrites) {
+    const std::vector<std::vector<std::string>> rules = {
+        {"--mode", "year"},
+        {"--mode", "month", "--folder", "\\\\Outlook\\Inbox"},
+        {"--mode", "separate", "--folder", "\\\\Outlook\\Inbox", "--folder", "\\\\Outlook\\Calendar"},
+        {"--mode", "sender", "--sender", "saqib.razzaq@xp.local"},
+    };
+    for (auto args : rules) {
+        SCOPED_TRACE(args[1]);
+        args.push_back("--dry-run");
+        const auto dry = Split(args);
+        EXPECT_EQ(dry.code, 0) << dry.err;
+        EXPECT_TRUE(fs::is_empty(m_dest.path()));
+        args.pop_back();
+        const auto real = Split(args);
+        ASSERT_EQ(real.code, 0) << real.err;
+
+        std::vector<std::string> foretold, written, foretoldSummary;
+        for (const auto& line : Lines(dry.out)) {
+            const auto tab = line.find('\t');
+            if (tab != std::string::npos) {
+                foretold.push_back(line.substr(0, tab) + " " + line.substr(tab + 1, line.find(' ', tab) - tab - 1));
+            } else if (line.rfind("Would copy ", 0) == 0) {
+                foretoldSummary.push_back("Copied " + line.substr(11));
+            } else if (line.rfind("Output folder: ", 0) != 0) {
+                foretoldSummary.push_back(line);
+            }
+        }
+        const auto lines = Lines(real.out);
+        for (auto output = lines.begin() + 1; output != lines.end(); ++output) {
+            const auto info = RunCli({"info", *output});
+            const auto total = info.out.substr(info.out.find("Total Mails: ") + 13);
+            written.push_back(fs::path(*output).filename().string() + " " + total.substr(0, total.find('\n')));
+        }
+        EXPECT_FALSE(foretold.empty());
+        EXPECT_EQ(foretold, written);
+        EXPECT_EQ(foretoldSummary, Lines(real.err));
+        fs::remove_all(lines[0].substr(std::string("Output folder: ").size()));
+    }
 }
 
 TEST_F(SplitCommand, AFullDiskStopsTheRunWithOneReason) {

@@ -1,7 +1,9 @@
-// Without a password file, `quoravel info` asks on the terminal and does not echo what is typed.
-// The executable runs on a pseudo-terminal, as a person would run it.
+// Without a password file, `quoravel info` asks on the terminal and does not echo what is typed;
+// `quoravel merge` asks so for each protected source. The executable runs on a pseudo-terminal,
+// as a person would run it.
 
 #include "cli_helpers.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +24,24 @@ struct TerminalRun {
     int exitCode = -1;
 };
 
-// Reads what the terminal shows until `until` appears, the program ends, or time runs out.
-void ReadUntil(int master, std::string& shown, const std::string& until) {
+// Reads what the terminal shows until `until` appears after `from`, the program ends, or time runs
+// out; returns where it appeared.
+std::size_t ReadUntil(int master, std::string& shown, const std::string& until, std::size_t from = 0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (!until.empty() && shown.find(until) != std::string::npos) return;
+        if (const auto at = shown.find(until, from); !until.empty() && at != std::string::npos) return at;
         pollfd ready{master, POLLIN, 0};
         if (::poll(&ready, 1, 100) <= 0) continue;
         char buffer[1024];
         const auto n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0) return;  // the program ended and closed the terminal
+        if (n <= 0) break;  // the program ended and closed the terminal
         shown.append(buffer, static_cast<std::size_t>(n));
     }
+    return shown.size();
 }
 
-TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::string& typed) {
+// Answers each password prompt with the next of `typed`.
+TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::vector<std::string>& typed) {
     TerminalRun run;
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return run;
@@ -54,10 +59,12 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
         ::execv(QUORAVEL_BINARY, argv.data());
         ::_exit(127);
     }
-    ReadUntil(master, run.shown, "Password for ");
-    ReadUntil(master, run.shown, ": ");
-    const std::string line = typed + "\n";
-    EXPECT_EQ(::write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    std::size_t from = 0;
+    for (const auto& answer : typed) {
+        from = ReadUntil(master, run.shown, ": ", ReadUntil(master, run.shown, "Password for ", from)) + 2;
+        const std::string line = answer + "\n";
+        EXPECT_EQ(::write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
     ReadUntil(master, run.shown, "");
     // A program still waiting after all that would hang the test: it is stopped and fails.
     int status = 0;
@@ -77,15 +84,27 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
 
 TEST(TerminalPassword, IsAskedForWithoutEchoAndOpensTheSource) {
     const auto run = RunOnTerminal({"info", cli_test::SamplePath("pstsdk-test_unicode.pst")},
-                                   "typed-test-password");
+                                   {"typed-test-password"});
     EXPECT_NE(run.shown.find("Password for "), std::string::npos) << run.shown;
     EXPECT_EQ(run.shown.find("typed-test-password"), std::string::npos) << "echoed: " << run.shown;
     EXPECT_EQ(run.exitCode, 1);  // a wrong password, refused
     EXPECT_NE(run.shown.find("(0x8004011D)"), std::string::npos) << run.shown;
 
-    const auto right = RunOnTerminal({"info", cli_test::SamplePath("pstsdk-test_unicode.pst")}, "test");
+    const auto right = RunOnTerminal({"info", cli_test::SamplePath("pstsdk-test_unicode.pst")}, {"test"});
     EXPECT_EQ(right.exitCode, 0) << right.shown;
     EXPECT_NE(right.shown.find("Total Mails: 1"), std::string::npos) << right.shown;
+}
+
+TEST(TerminalPassword, IsAskedForEachProtectedSourceOfAMerge) {
+    test_support::ScratchFolder scratch;
+    const auto run = RunOnTerminal({"merge", scratch.file("merged.pst"), cli_test::SamplePath("pstsdk-test_unicode.pst"),
+                                    cli_test::SamplePath("aspose-source.pst"),
+                                    cli_test::SamplePath("aspose-passwordprotectedPST.pst")},
+                                   {"test", "Password1"});
+    EXPECT_EQ(run.exitCode, 0) << run.shown;
+    EXPECT_NE(run.shown.find("Password for " + cli_test::SamplePath("aspose-passwordprotectedPST.pst")),
+              std::string::npos) << run.shown;
+    EXPECT_NE(run.shown.find("Copied 36 of the 36 items in the sources."), std::string::npos) << run.shown;
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ for command in $help_commands; do
         grep -qE -- "^ {7}$option( |$)" <<< "$manual" || fail "the man page has no entry for $option"
     done
 done
-for value in size date sender single separate; do
+for value in size date sender single separate year month; do
     grep -qx "$value" <<< "$(completion quoravel split --mode "")" || fail "completion lacks --mode $value"
 done
 for section in "EXIT STATUS" "PASSWORDS"; do

@@ -314,6 +314,14 @@ private slots:
         SplitThere(tree->destinationPage(), main, "SingleFldBased_", "SingleFldSplit.pst", 16);
     }
 
+    // Every item of the sample is of June 2011.
+    void oneFilePerYearFromTheTreePage() {
+        CQuoravelProjDlg main;
+        auto* tree = OpenTreePageAndChoose(main, 1120);
+        QVERIFY(tree != nullptr);
+        SplitThere(tree->destinationPage(), main, "YearBased_", "2011.pst", 16);
+    }
+
     void dateRangesFromTheDatePage() {
         CQuoravelProjDlg main;
         auto* tree = OpenTreePageAndChoose(main, 1037);

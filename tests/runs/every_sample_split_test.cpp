@@ -139,7 +139,8 @@ TEST_P(EverySample, EveryReaderReadsTheOutputsWithTheSourcesItems) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, EverySample,
                          ::testing::Values(runs::kSplitSinglePst, runs::kSplitSeparatePsts, runs::kSplitBySize,
-                                           runs::kSplitByDate, runs::kSplitBySender),
-                         [](const auto& rule) { return std::string(runs::NamesOf(rule.param).baseName); });
+                                           runs::kSplitByDate, runs::kSplitBySender, runs::kSplitByYear,
+                                           runs::kSplitByMonth),
+                         [](const auto& rule) { return std::string(runs::NamesOf(rule.param).folderPrefix); });
 
 }  // namespace

@@ -30,6 +30,8 @@ public:
     store::FileTime ItemPrimaryDate() const override { return primary ? *primary : Missing<store::FileTime>(); }
     store::FileTime ItemFallbackDate() const override { return fallback ? *fallback : Missing<store::FileTime>(); }
     std::int64_t ItemSize() const override { return 0; }
+    std::string InternetMessageId() const override { return {}; }
+    std::string ItemBody() const override { return {}; }
     bool ItemFlagA() const override { return false; }
     void ItemFlagA(bool) override {}
     bool ItemFlagB() const override { return false; }

@@ -55,7 +55,7 @@ TEST_P(LikeNamedFolders, EachKeepsItsOwnItems) {
     ASSERT_TRUE(page.report) << page.earlyStop.value_or("");
     EXPECT_FALSE(page.report->HasFailures());
     EXPECT_EQ(page.report->itemsCopied, 2u);
-    if (GetParam() != runs::kSplitBySize) {
+    if (GetParam() != runs::kSplitBySize && GetParam() != runs::kSplitByYear && GetParam() != runs::kSplitByMonth) {
         EXPECT_EQ(page.folderCount, 2u);  // the path names both folders
     }
     std::vector<LibpffItem> copied;
@@ -69,8 +69,9 @@ TEST_P(LikeNamedFolders, EachKeepsItsOwnItems) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, LikeNamedFolders,
                          ::testing::Values(runs::kSplitSinglePst, runs::kSplitSeparatePsts, runs::kSplitBySize,
-                                           runs::kSplitByDate, runs::kSplitBySender),
-                         [](const auto& rule) { return std::string(runs::NamesOf(rule.param).baseName); });
+                                           runs::kSplitByDate, runs::kSplitBySender, runs::kSplitByYear,
+                                           runs::kSplitByMonth),
+                         [](const auto& rule) { return std::string(runs::NamesOf(rule.param).folderPrefix); });
 
 // The selection a list of paths makes: like-named siblings both, each folder once however often
 // or however spelt it is named, the top folder for everything, and unknown paths told apart.

@@ -193,8 +193,9 @@ private slots:
                                metrics.horizontalAdvance(node->text(0)) + 16;
             QVERIFY2(needed <= tree->viewport()->width(), qPrintable(node->text(0)));
         });
-        for (auto [id, infoId] : {std::pair{1017, 1041}, std::pair{1037, 1042}, std::pair{1038, 1043},
-                                  std::pair{1039, 1044}, std::pair{1040, 1045}}) {
+        for (auto [id, infoId] : {std::pair{1017, 1041}, std::pair{1037, 1042}, std::pair{1120, 1122},
+                                  std::pair{1121, 1123}, std::pair{1038, 1043}, std::pair{1039, 1044},
+                                  std::pair{1040, 1045}}) {
             auto* option = page->control<QRadioButton>(id);
             QVERIFY2(option->width() >= option->sizeHint().width(), qPrintable(option->text()));
             QVERIFY(option->geometry().right() < page->control(infoId)->geometry().left());
@@ -244,6 +245,10 @@ private slots:
         QCOMPARE(choose(1037), int(kSplitByDate));
         QVERIFY(dynamic_cast<COstrelPSTSplitByDateRangeDlg*>(page->datePage()) != nullptr);
         QVERIFY(page->datePage()->isVisible());
+
+        QCOMPARE(choose(1120), int(kSplitByYear));
+        QCOMPARE(choose(1121), int(kSplitByMonth));
+        QVERIFY(page->destinationPage() != nullptr);
 
         QCOMPARE(choose(1038), int(kSplitBySender));
         auto* sender = dynamic_cast<COstrelSplitPSTSenderMailIdDlg*>(page->senderPage());

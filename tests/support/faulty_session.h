@@ -37,6 +37,8 @@ public:
     store::FileTime ItemPrimaryDate() const override { return m_inner->ItemPrimaryDate(); }
     store::FileTime ItemFallbackDate() const override { return m_inner->ItemFallbackDate(); }
     std::int64_t ItemSize() const override { return m_inner->ItemSize(); }
+    std::string InternetMessageId() const override { return m_inner->InternetMessageId(); }
+    std::string ItemBody() const override { return m_inner->ItemBody(); }
     bool ItemFlagA() const override { return m_inner->ItemFlagA(); }
     void ItemFlagA(bool value) override { m_inner->ItemFlagA(value); }
     bool ItemFlagB() const override { return m_inner->ItemFlagB(); }

@@ -77,6 +77,17 @@ std::int64_t ItemSummary::size() const {
 
 std::optional<std::int64_t> ItemSummary::storedSize() const { return integer(tag::kMessageSize); }
 
+std::string ItemSummary::internetMessageId() const {
+    return text(tag::kInternetMessageId).value_or(std::string());
+}
+
+std::string ItemSummary::body() const {
+    if (auto plain = text(tag::kBody)) return std::move(*plain);
+    for (const auto id : {tag::kHtml, tag::kRtfCompressed})
+        if (const auto stored = get(id)) return std::string(stored->bytes.begin(), stored->bytes.end());
+    return {};
+}
+
 std::int32_t ItemSummary::flags() const { return static_cast<std::int32_t>(integer(tag::kMessageFlags).value_or(0)); }
 
 bool ItemSummary::reads(ltp::PropId id) {

@@ -35,6 +35,10 @@ public:
     std::int64_t fallbackDate() const;  // submit time, else creation time
     std::int64_t size() const;
     std::optional<std::int64_t> storedSize() const;  // PidTagMessageSize, when the item has it
+    std::string internetMessageId() const;  // empty when the item has none
+    // The plain text body, else the HTML body's bytes, else the compressed RTF's; empty when the
+    // item has none. Read only on request: a body may be large.
+    std::string body() const;
     std::int32_t flags() const;  // 0 when the item has none
     bool isRead() const { return (flags() & kMessageFlagRead) != 0; }
     bool isSent() const { return (flags() & kMessageFlagUnsent) == 0; }

@@ -31,6 +31,10 @@ inline constexpr PropId kMessageFlags = 0x0E07;
 inline constexpr PropId kMessageSize = 0x0E08;
 inline constexpr PropId kCreationTime = 0x3007;
 inline constexpr PropId kSenderSmtpAddress = 0x5D01;
+inline constexpr PropId kBody = 0x1000;
+inline constexpr PropId kRtfCompressed = 0x1009;
+inline constexpr PropId kHtml = 0x1013;
+inline constexpr PropId kInternetMessageId = 0x1035;
 
 // Attachment
 inline constexpr PropId kAttachDataObject = 0x3701;  // PidTagAttachDataBinary shares the id
