@@ -67,9 +67,9 @@ std::vector<std::string> ItemLines(const ToolResult& summary) {
 // of the source). Its exports vary from run to run at times: the best of three runs is taken.
 bool ReadpstAgreesWithSource(const std::vector<std::string>& outputs, const std::string& source,
                              const std::string& scratch, bool everything) {
-    auto expected = ReadpstCounts(source, scratch + "/source.readpst");
-    expected.erase("");
     for (int attempt = 0; attempt < 3; ++attempt) {
+        auto expected = ReadpstCounts(source, scratch + "/source.readpst");
+        expected.erase("");
         std::map<std::string, int> counts;
         for (const auto& output : outputs)
             for (const auto& [folder, count] : ReadpstCounts(output, output + ".readpst")) counts[folder] += count;

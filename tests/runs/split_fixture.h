@@ -134,9 +134,9 @@ inline bool ReadpstExportsAlike(const std::vector<std::string>& outputs, const s
         counts.erase("");
         return counts;
     };
-    const auto expected = together(sources);
+    // readpst's exports of the sources vary as those of the outputs do: both are read anew.
     for (int attempt = 0; attempt < 3; ++attempt)
-        if (together(outputs) == expected) return true;
+        if (together(outputs) == together(sources)) return true;
     return false;
 }
 
