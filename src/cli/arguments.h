@@ -1,6 +1,8 @@
 #pragma once
 // The arguments of one sub-command: positional arguments, and options that each take a value
-// ("--folder PATH"), some of which may be given more than once.
+// ("--folder PATH" or "--folder=PATH"), some of which may be given more than once. As GNU
+// programs take them: "--" ends the options, "-h" or "--help" asks for the usage, and a lone
+// "-" is a positional (standard input, where a command reads one).
 
 #include <map>
 #include <optional>
@@ -17,6 +19,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// "-h" or "--help" among the options: the sub-command prints its usage instead of running.
+struct HelpAsked {};
+
 struct OptionRules {
     std::set<std::string> single;    // at most once
     std::set<std::string> repeated;  // any number of times
@@ -24,7 +29,7 @@ struct OptionRules {
 
 class Arguments {
 public:
-    // Parses everything after the sub-command's name; throws UsageError.
+    // Parses everything after the sub-command's name; throws UsageError or HelpAsked.
     Arguments(const std::vector<std::string>& args, const OptionRules& rules);
 
     const std::vector<std::string>& positionals() const { return positionals_; }
@@ -32,6 +37,8 @@ public:
     std::vector<std::string> values(const std::string& option) const;  // in the order given
 
 private:
+    void AddOption(const std::string& name, const std::string& value, const OptionRules& rules);
+
     std::vector<std::string> positionals_;
     std::multimap<std::string, std::string> options_;
 };
