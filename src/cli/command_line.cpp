@@ -55,7 +55,10 @@ constexpr std::string_view kOptionNote =
 // "info|senders|split|convert|check"
 std::string SubCommandNames(std::string_view separator) {
     std::string names;
-    for (const auto& known : kSubCommands) names += (names.empty() ? "" : std::string(separator)) + std::string(known.name);
+    for (const auto& known : kSubCommands) {
+        if (!names.empty()) names += separator;
+        names += known.name;
+    }
     return names;
 }
 
@@ -67,7 +70,8 @@ void PrintUsage(std::ostream& out) {
     out << "  quoravel help [SUB-COMMAND]      this text, or one sub-command's\n"
         << "  quoravel SUB-COMMAND --help      one sub-command's\n"
         << "  quoravel -V, --version\n"
-        << kOptionNote << "  a lone -- ends the options: what follows it is a file, even -FILE\n" << kFolderPathNote;
+        << kOptionNote << "  a lone -- ends the options: what follows it is a file, even -FILE\n"
+        << kFolderPathNote;
 }
 
 // One sub-command's usage: all of it for --help, its synopsis alone after a usage error.
@@ -115,9 +119,9 @@ bool NamesAFile(const std::string& word) {
 int NoFileForTheWizard(const std::vector<std::string>& args, std::ostream& err) {
     if (args.size() != 1) return TopUsageError("the wizard takes one FILE; a sub-command comes first", err);
     std::error_code ec;
-    const bool exists = std::filesystem::exists(args.front(), ec);
-    err << "quoravel: " << (exists ? Printable(args.front()) + " is not a file" : "there is no file at " + Printable(args.front()))
-        << '\n';
+    const auto& path = args.front();
+    if (std::filesystem::exists(path, ec)) err << "quoravel: " << Printable(path) << " is not a file\n";
+    else err << "quoravel: there is no file at " << Printable(path) << '\n';
     return 1;
 }
 
