@@ -1,8 +1,10 @@
 // quoravel: no arguments start the wizard; a sub-command runs the command line; one file
-// (as the desktop's "Open with" passes it) starts the wizard with that file chosen.
+// (as the desktop's "Open with" passes it) starts the wizard with that file chosen. Without a
+// display the wizard does not start: the program says so before Qt would abort.
 
 #include "app/quoravel_app.h"
 #include "cli/command_line.h"
+#include "cli/display_check.h"
 #include "wizard_composition.h"
 
 #include <filesystem>
@@ -25,6 +27,7 @@ bool NamesFileForWizard(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && !NamesFileForWizard(args)) return cli::Run(args, std::cout, std::cerr);
+    if (cli::TellWhenNoDisplay(std::cerr)) return 1;
     RegisterWizardPages();
     const std::string chosenSource = args.empty() ? std::string() : args.front();
     return theApp().RunWizard(argc, argv, [&] { return CreateFirstPage(chosenSource); });

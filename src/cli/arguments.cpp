@@ -3,24 +3,47 @@
 #include "cli/printable_text.h"
 
 namespace cli {
+namespace {
+
+bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg.front() == '-'; }
+
+}  // namespace
 
 Arguments::Arguments(const std::vector<std::string>& args, const OptionRules& rules) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto& arg = args[i];
-        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+        if (arg == "--") {
+            positionals_.insert(positionals_.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            return;
+        }
+        if (!IsOption(arg)) {
             positionals_.push_back(arg);
             continue;
         }
-        if (rules.flags.count(arg) != 0) {
-            if (!flags_.insert(arg).second) throw UsageError("option '" + arg + "' given twice");
+        if (arg == "-h" || arg == "--help") throw HelpAsked{};
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (name == "--help") throw UsageError("option '--help' takes no value");
+        if (rules.flags.count(name) != 0) {
+            if (equals != std::string::npos) throw UsageError("option '" + Printable(name) + "' takes no value");
+            if (!flags_.insert(name).second) throw UsageError("option '" + Printable(name) + "' given twice");
             continue;
         }
-        const bool single = rules.single.count(arg) != 0;
-        if (!single && rules.repeated.count(arg) == 0) throw UsageError("unknown option '" + Printable(arg) + "'");
-        if (i + 1 >= args.size()) throw UsageError("option '" + Printable(arg) + "' needs a value");
-        if (single && options_.count(arg) != 0) throw UsageError("option '" + Printable(arg) + "' given twice");
-        options_.emplace(arg, args[++i]);
+        if (name.compare(0, 2, "--") != 0 || (rules.single.count(name) == 0 && rules.repeated.count(name) == 0))
+            throw UsageError("unknown option '" + Printable(name) + "'");
+        if (equals != std::string::npos) {
+            AddOption(name, arg.substr(equals + 1), rules);
+        } else {
+            if (i + 1 >= args.size()) throw UsageError("option '" + Printable(name) + "' needs a value");
+            AddOption(name, args[++i], rules);
+        }
     }
+}
+
+void Arguments::AddOption(const std::string& name, const std::string& value, const OptionRules& rules) {
+    if (rules.single.count(name) != 0 && options_.count(name) != 0)
+        throw UsageError("option '" + Printable(name) + "' given twice");
+    options_.emplace(name, value);
 }
 
 std::optional<std::string> Arguments::value(const std::string& option) const {

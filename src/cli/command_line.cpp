@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string_view>
 
@@ -52,20 +53,53 @@ constexpr std::array<KnownSubCommand, 6> kSubCommands = {{
     {"check", &RunCheck, "  quoravel check FILE [--password-file F]\n"},
 }};
 
+constexpr std::string_view kOptionNote =
+    "  an option's value is the next argument, or follows '=' in the same one;\n"
+    "  F may be - for standard input\n";
+
+// "info|senders|split|convert|check"
+std::string SubCommandNames(std::string_view separator) {
+    std::string names;
+    for (const auto& known : kSubCommands) {
+        if (!names.empty()) names += separator;
+        names += known.name;
+    }
+    return names;
+}
+
 void PrintUsage(std::ostream& out) {
     out << "usage:\n"
         << "  quoravel                         start the wizard\n"
         << "  quoravel FILE                    start the wizard with FILE chosen\n";
     for (const auto& known : kSubCommands) out << known.usage;
     out << "  quoravel help [SUB-COMMAND]      this text, or one sub-command's\n"
-        << "  quoravel --version\n"
+        << "  quoravel SUB-COMMAND --help      one sub-command's\n"
+        << "  quoravel -V, --version\n"
+        << kOptionNote << "  a lone -- ends the options: what follows it is a file, even -FILE\n"
         << kFolderPathNote;
+}
+
+// One sub-command's usage: all of it for --help, its synopsis alone after a usage error.
+void PrintUsageOf(const KnownSubCommand& command, std::ostream& out, bool withNotes) {
+    out << "usage:\n" << command.usage;
+    if (!withNotes) return;
+    out << kOptionNote;
+    if (command.usage.find("PATH") != std::string_view::npos) out << kFolderPathNote;
 }
 
 const KnownSubCommand* Find(std::string_view name) {
     for (const auto& known : kSubCommands)
         if (known.name == name) return &known;
     return nullptr;
+}
+
+// A command line that names no sub-command it can run: what is wrong, and where to look.
+int TopUsageError(const std::string& what, std::ostream& err) {
+    err << "quoravel: " << what << '\n'
+        << "usage: quoravel [FILE]\n"
+        << "       quoravel " << SubCommandNames("|") << " ...\n"
+        << "Try 'quoravel --help' for more information.\n";
+    return 2;
 }
 
 // "help", "--help", "-h" and "help SUB-COMMAND": usage on standard output.
@@ -75,37 +109,57 @@ int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return 0;
     }
     const KnownSubCommand* command = args.size() == 2 ? Find(args[1]) : nullptr;
-    if (!command) {
-        err << "quoravel: help takes one of info, senders, split, convert, merge, check\n";
-        return 2;
-    }
-    out << "usage:\n" << command->usage;
-    if (command->usage.find("PATH") != std::string_view::npos) out << kFolderPathNote;
+    if (!command) return TopUsageError("help takes one of " + SubCommandNames(", "), err);
+    PrintUsageOf(*command, out, true);
     return 0;
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) return Help(args, out, err);
-    if (args.size() == 1 && args[0] == "--version") {
-        out << "quoravel " << QUORAVEL_VERSION << '\n';
-        return 0;
-    }
-    const KnownSubCommand* command = args.empty() ? nullptr : Find(args.front());
-    if (!command) {
-        if (!args.empty()) err << "quoravel: unknown sub-command '" << Printable(args.front()) << "'\n";
-        PrintUsage(err);
-        return 2;
-    }
+// No sub-command can have a dot or a slash in its name: such a first word is the wizard's FILE,
+// which main() opens only when it is a regular file.
+bool NamesAFile(const std::string& word) {
+    std::error_code ec;
+    return word.find_first_of("./") != std::string::npos || std::filesystem::exists(word, ec);
+}
+
+int NoFileForTheWizard(const std::vector<std::string>& args, std::ostream& err) {
+    if (args.size() != 1) return TopUsageError("the wizard takes one FILE; a sub-command comes first", err);
+    std::error_code ec;
+    const auto& path = args.front();
+    if (std::filesystem::exists(path, ec)) err << "quoravel: " << Printable(path) << " is not a file\n";
+    else err << "quoravel: there is no file at " << Printable(path) << '\n';
+    return 1;
+}
+
+int RunSubCommand(const KnownSubCommand& command, const std::vector<std::string>& args, std::ostream& out,
+                  std::ostream& err) {
     try {
-        return command->run({args.begin() + 1, args.end()}, out, err);
+        return command.run({args.begin() + 1, args.end()}, out, err);
+    } catch (const HelpAsked&) {
+        PrintUsageOf(command, out, true);
+        return 0;
     } catch (const UsageError& error) {
-        err << "quoravel " << args.front() << ": " << error.what() << '\n';
-        PrintUsage(err);
+        err << "quoravel " << command.name << ": " << error.what() << '\n';
+        PrintUsageOf(command, err, false);
         return 2;
     } catch (const CommandError& error) {
         err << "quoravel: " << error.what() << '\n';
         return 1;
     }
+}
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return TopUsageError("a sub-command or a FILE is needed", err);
+    const std::string& first = args.front();
+    if (first == "help" || first == "--help" || first == "-h") return Help(args, out, err);
+    if (first == "--version" || first == "-V") {
+        if (args.size() != 1) return TopUsageError(first + " takes no arguments", err);
+        out << "quoravel " << QUORAVEL_VERSION << '\n';
+        return 0;
+    }
+    if (const KnownSubCommand* command = Find(first)) return RunSubCommand(*command, args, out, err);
+    if (first.starts_with('-')) return TopUsageError("unknown option '" + Printable(first) + "'", err);
+    if (NamesAFile(first)) return NoFileForTheWizard(args, err);
+    return TopUsageError("unknown sub-command '" + Printable(first) + "'", err);
 }
 
 // Output that did not reach its file (a full disk, a closed pipe) fails the command: a script

@@ -143,6 +143,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                                       "--new-password-file", "--display-name"},
                                      {}});
     if (arguments.positionals().size() != 2) throw UsageError("convert takes SOURCE and TARGET.pst");
+    RefuseTwoFromStandardInput(arguments.value("--password-file"), arguments.value("--new-password-file"));
     const auto& targetPath = arguments.positionals()[1];
     const TargetOptions options = ReadTargetOptions(arguments);
     const SourceSession source(arguments.positionals()[0], arguments.value("--password-file"), err);

@@ -140,6 +140,7 @@ int Report(const SplitProgress& progress, std::ostream& out, std::ostream& err) 
 int RunSplitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments arguments(args, kRules);
     if (arguments.positionals().size() != 1) throw UsageError("split takes one SOURCE");
+    RefuseTwoFromStandardInput(arguments.value("--password-file"), arguments.value("--new-password-file"));
     runs::SplitRequest request = ReadRequest(arguments);
     std::error_code ec;
     if (!std::filesystem::exists(request.destination, ec))

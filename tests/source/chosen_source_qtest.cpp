@@ -75,8 +75,8 @@ private slots:
         QTest::newRow("a relative file name") << QStringList{"info.pst"} << -1;
         QTest::newRow("a sub-command that is also a file") << QStringList{"info"} << 2;
         QTest::newRow("an option") << QStringList{"--version"} << 0;
-        QTest::newRow("no such file") << QStringList{"missing.pst"} << 2;
-        QTest::newRow("a folder") << QStringList{temp.path()} << 2;
+        QTest::newRow("no such file") << QStringList{"missing.pst"} << 1;
+        QTest::newRow("a folder") << QStringList{temp.path()} << 1;
         QTest::newRow("two files") << QStringList{sample, sample} << 2;
     }
     void theExecutableStartsTheWizardOnlyForOneFile() {
