@@ -9,6 +9,7 @@
 #include "cli/command_error.h"
 #include "cli/counted.h"
 #include "cli/folder_paths.h"
+#include "cli/password_file.h"
 #include "cli/printable_text.h"
 #include "cli/source_session.h"
 #include "cli/target_options.h"

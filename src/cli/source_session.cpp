@@ -30,17 +30,29 @@ std::string Describe(const store::StoreError& error) {
     return Printable(error.description()) + " (" + code + ")";
 }
 
-SourceSession::SourceSession(const std::string& path,
-                             const std::optional<std::string>& passwordFile, std::ostream& err)
-    : SourceSession(path, passwordFile ? std::vector<std::string>{ReadPasswordFile(*passwordFile)}
-                                       : std::vector<std::string>{},
-                    err) {}
+namespace {
 
-SourceSession::SourceSession(const std::string& path, const std::vector<std::string>& passwords,
-                             std::ostream& err) {
+// A missing source is said before anything about its password file.
+void ExistingSource(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec))
         throw CommandError("there is no file at " + (path.empty() ? "''" : Printable(path)));
+}
+
+std::vector<std::string> PasswordsFor(const std::string& path, const std::optional<std::string>& passwordFile) {
+    ExistingSource(path);
+    return passwordFile ? std::vector<std::string>{ReadPasswordFile(*passwordFile)} : std::vector<std::string>{};
+}
+
+}  // namespace
+
+SourceSession::SourceSession(const std::string& path,
+                             const std::optional<std::string>& passwordFile, std::ostream& err)
+    : SourceSession(path, PasswordsFor(path, passwordFile), err) {}
+
+SourceSession::SourceSession(const std::string& path, const std::vector<std::string>& passwords,
+                             std::ostream& err) {
+    ExistingSource(path);
     try {
         session_ = store::CreateSession();
         if (session_->MailClientVersion().empty())

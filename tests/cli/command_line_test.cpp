@@ -22,7 +22,7 @@ TEST(CommandLine, UnknownSubCommandPrintsUsageAndExits2) {
     EXPECT_EQ(result.code, 2);
     EXPECT_EQ(result.err.rfind("quoravel: unknown sub-command 'frobnicate'\nusage: quoravel [FILE]\n", 0), 0u)
         << result.err;
-    EXPECT_NE(result.err.find("info|senders|split|convert|check"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("info|senders|split|convert|merge|check"), std::string::npos) << result.err;
     EXPECT_TRUE(result.out.empty());
 }
 
@@ -86,7 +86,7 @@ TEST(CommandLine, AUsageErrorIsOneLineAndTheSubCommandsUsage) {
     EXPECT_EQ(split.code, 2);
     const auto synopsis = RunCli({"split", "--help"}).out;
     const auto splitUsage = synopsis.substr(0, synopsis.find("\n  an option"));
-    EXPECT_EQ(split.err, "quoravel split: --mode takes size, date, sender, single or separate\n" + splitUsage + "\n");
+    EXPECT_EQ(split.err, "quoravel split: --mode takes size, date, sender, single, separate, year or month\n" + splitUsage + "\n");
     EXPECT_EQ(LineCount(split.err), 1 + LineCount(splitUsage) + 1);
 
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
