@@ -129,6 +129,12 @@ std::shared_ptr<NodeDatabase> NodeDatabase::open(const std::filesystem::path& pa
     return open(std::make_unique<FileReader>(path));
 }
 
+std::shared_ptr<NodeDatabase> NodeDatabase::open(const std::filesystem::path& path, BlockFinder findBlock) {
+    auto db = open(path);
+    db->lentBlocks_ = std::move(findBlock);
+    return db;
+}
+
 std::shared_ptr<NodeDatabase> NodeDatabase::open(std::unique_ptr<FileReader> file) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(kHeaderReadSize, file->size())));
     file->read(0, bytes);
@@ -192,6 +198,7 @@ std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid) const {
 }
 
 std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const {
+    if (lentBlocks_) return lentBlocks_(bid);
     const Bid key = bidKey(bid);
     auto find = [key](const BTreePage& leaf) -> std::optional<BlockEntry> {
         for (const auto& e : leaf.blocks) {
