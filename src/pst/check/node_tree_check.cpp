@@ -57,23 +57,22 @@ private:
         return "block " + hex(entry.bid) + " at offset " + hex(entry.offset);
     }
 
-    BlockUse& useOf(const ndb::BlockEntry& entry) { return uses_[layout_.blocks.indexOf(entry)]; }
-
-    // Counts the reference and finds the block; nullptr when it cannot be followed (reported).
-    const ndb::BlockEntry* follow(Bid bid, const std::string& owner, const char* role) {
+    // Counts the reference and finds the block's position in the table; nullopt when it cannot be
+    // followed (reported).
+    std::optional<std::size_t> follow(Bid bid, const std::string& owner, const char* role) {
         const Bid key = ndb::bidKey(bid);
         if (bid == 0) {
             problems().error(owner + ": has no " + role);
-            return nullptr;
+            return std::nullopt;
         }
-        if (const auto* found = layout_.blocks.find(key)) {
-            useOf(*found).references += 1;
-            return found;
+        if (const auto index = layout_.blocks.indexOf(key)) {
+            uses_[*index].references += 1;
+            return index;
         }
         if (layout_.unusableBlocks.count(key) == 0) {
             problems().error(owner + ": its " + role + " " + hex(bid) + " is not in the block B-tree");
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     // The block's data after its trailer checks, or nullopt (reported).
@@ -93,19 +92,20 @@ private:
 
     // Returns the bytes of data the tree holds, or nullopt when that is not known.
     std::optional<std::uint64_t> dataTree(Bid bid, const std::string& owner, Expect expect) {
-        const auto* entry = follow(bid, owner, "data block");
-        if (!entry) return std::nullopt;
-        BlockUse& use = useOf(*entry);
-        if (use.visit == Visit::Done) return ndb::bidIsInternal(entry->bid) ? dataSizes_[entry->bid] : entry->size;
+        const auto index = follow(bid, owner, "data block");
+        if (!index) return std::nullopt;
+        const ndb::BlockEntry& entry = layout_.blocks[*index];
+        BlockUse& use = uses_[*index];
+        if (use.visit == Visit::Done) return ndb::bidIsInternal(entry.bid) ? dataSizes_[entry.bid] : entry.size;
         if (use.visit == Visit::Bad) return std::nullopt;
         if (use.visit == Visit::InProgress) {
-            problems().error(blockName(*entry) + ": is reached again from inside its own data tree (a cycle)");
+            problems().error(blockName(entry) + ": is reached again from inside its own data tree (a cycle)");
             return std::nullopt;
         }
         use.visit = Visit::InProgress;
-        const auto size = dataTreeBelow(*entry, owner, expect);
+        const auto size = dataTreeBelow(entry, owner, expect);
         use.visit = size ? Visit::Done : Visit::Bad;
-        if (size && ndb::bidIsInternal(entry->bid)) dataSizes_[entry->bid] = *size;
+        if (size && ndb::bidIsInternal(entry.bid)) dataSizes_[entry.bid] = *size;
         return size;
     }
 
@@ -160,23 +160,24 @@ private:
     // Returns the first and last NID below the tree, or nullopt when that is not known.
     std::optional<std::pair<Nid, Nid>> subnodeTree(Bid bid, const std::string& owner, int nesting,
                                                    std::optional<std::uint8_t> level) {
-        const auto* entry = follow(bid, owner, "subnode tree");
-        if (!entry) return std::nullopt;
-        BlockUse& use = useOf(*entry);
-        if (use.visit == Visit::Done) return nidRanges_[entry->bid];
+        const auto index = follow(bid, owner, "subnode tree");
+        if (!index) return std::nullopt;
+        const ndb::BlockEntry& entry = layout_.blocks[*index];
+        BlockUse& use = uses_[*index];
+        if (use.visit == Visit::Done) return nidRanges_[entry.bid];
         if (use.visit == Visit::Bad) return std::nullopt;
         if (use.visit == Visit::InProgress) {
-            problems().error(blockName(*entry) + ": is reached again from inside its own subnode tree (a cycle)");
+            problems().error(blockName(entry) + ": is reached again from inside its own subnode tree (a cycle)");
             return std::nullopt;
         }
         if (nesting > kMaxSubnodeNesting) {
-            problems().error(blockName(*entry) + ": subnode trees nest more than " + std::to_string(kMaxSubnodeNesting) + " deep");
+            problems().error(blockName(entry) + ": subnode trees nest more than " + std::to_string(kMaxSubnodeNesting) + " deep");
             return std::nullopt;
         }
         use.visit = Visit::InProgress;
-        const auto range = subnodeTreeBelow(*entry, owner, nesting, level);
+        const auto range = subnodeTreeBelow(entry, owner, nesting, level);
         use.visit = range ? Visit::Done : Visit::Bad;
-        if (range) nidRanges_[entry->bid] = *range;
+        if (range) nidRanges_[entry.bid] = *range;
         return range;
     }
 
@@ -240,8 +241,9 @@ private:
     }
 
     void compareReferenceCounts() {
-        for (const auto& entry : layout_.blocks) {
-            const std::uint32_t used = useOf(entry).references;
+        for (std::size_t index = 0; index < layout_.blocks.size(); ++index) {
+            const ndb::BlockEntry& entry = layout_.blocks[index];
+            const std::uint32_t used = uses_[index].references;
             if (used == 0) {
                 problems().warning(blockName(entry) + ": no node uses it (unreachable space)");
             } else if (used > entry.refCount) {
