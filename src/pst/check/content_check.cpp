@@ -164,7 +164,7 @@ void checkNodeContents(const std::shared_ptr<const ndb::NodeDatabase>& db, const
         const std::string where = "node " + hex(entry.nid);
         std::optional<ndb::Node> node;
         try {
-            node = db->node(entry.nid);
+            node = db->node(entry);  // found by the NBT walk: not looked up again
         } catch (const Error&) {
             continue;  // its data or subnode tree is damaged: the node tree walk says how
         }

@@ -287,6 +287,10 @@ Node NodeDatabase::makeNode(Nid nid, Nid parent, Bid dataBid, Bid subnodeBid) co
     return Node(shared_from_this(), nid, parent, dataBid, subnodeBid);
 }
 
+Node NodeDatabase::node(const NodeEntry& entry) const {
+    return makeNode(entry.nid, entry.parentNid, entry.dataBid, entry.subnodeBid);
+}
+
 std::optional<Node> NodeDatabase::findNode(Nid nid) const {
     const auto entry = findNodeEntry(nid);
     if (!entry) return std::nullopt;

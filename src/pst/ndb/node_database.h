@@ -90,6 +90,9 @@ public:
     const Header& header() const { return header_; }
 
     Node node(Nid nid) const;  // throws pst::Error(NotFound) when absent
+    // The node of an NBT entry the reader has found itself (the integrity check walks every NBT
+    // page), without looking it up again.
+    Node node(const NodeEntry& entry) const;
     std::optional<Node> findNode(Nid nid) const;
     void forEachNode(const std::function<void(Nid nid, Nid parent)>& visit) const;  // walks the NBT
 
