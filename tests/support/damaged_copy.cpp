@@ -72,7 +72,7 @@ void DamagedCopy::editBlock(ndb::Bid bid, const std::function<void(std::vector<s
     writeAt(entry.offset, stored);
 }
 
-void DamagedCopy::swapRowIndexRecords(const ndb::Node& table) {
+void DamagedCopy::swapRowIndexRecords(const ndb::Node& table, bool repeat) {
     const ltp::TableContext tc(table);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> records;  // (row id, row), in key order
     for (std::uint32_t row = 0; row < tc.rowCount(); ++row) records.emplace_back(tc.rowId(row), row);
@@ -83,7 +83,7 @@ void DamagedCopy::swapRowIndexRecords(const ndb::Node& table) {
         util::putLe(pattern, 8 * i, records[i].first, 4);
         util::putLe(pattern, 8 * i + 4, records[i].second, 4);
         util::putLe(swapped, 8 * i, records[i].first, 4);
-        util::putLe(swapped, 8 * i + 4, records[1 - i].second, 4);
+        util::putLe(swapped, 8 * i + 4, records[repeat ? 0 : 1 - i].second, 4);
     }
     editBlock(table.dataBid(), [&](std::vector<std::uint8_t>& data) {
         const auto at = std::search(data.begin(), data.end(), pattern.begin(), pattern.end());

@@ -34,8 +34,9 @@ public:
     void editBlock(ndb::Bid bid, const std::function<void(std::vector<std::uint8_t>&)>& edit);
 
     // Swaps the rows of the first two records (by key) of a table's row index, whose heap is its
-    // first block, so that each names the other's row (Unicode files: four-byte rows).
-    void swapRowIndexRecords(const ndb::Node& table);
+    // first block, so that each names the other's row (Unicode files: four-byte rows). With
+    // `repeat`, the second record names the first one's row instead.
+    void swapRowIndexRecords(const ndb::Node& table, bool repeat = false);
 
     // Replaces the text `from` with `to` (the same length) in every data block, as the store
     // stores text (UTF-16 or 8-bit): renames a folder in place, in its own properties and in its

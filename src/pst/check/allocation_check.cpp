@@ -1,7 +1,10 @@
 #include "pst/check/allocation_check.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "pst/error.h"
@@ -9,6 +12,7 @@
 #include "pst/ndb/block.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/write_format.h"
+#include "pst/check/unit_map.h"
 #include "pst/util/little_endian.h"
 
 namespace pst::check {
@@ -32,12 +36,11 @@ public:
         const std::uint64_t end = layout_.end();
         rangeCount_ = end > ndb::kFirstAMapOffset ? (end - ndb::kFirstAMapOffset + ndb::kAMapCoverage - 1) / ndb::kAMapCoverage : 0;
         readMaps();
-        std::vector<UsedRange> used = usedRanges();
-        checkOverlaps(used);
+        checkOverlaps();
         if (layout_.header.amapValid == 0) {
             layout_.problems.warning("header: the allocation maps are marked invalid, so they were not compared with the blocks in use");
         } else {
-            checkAMaps(used);
+            checkAMaps();
             checkHeaderTotals();
         }
         checkPMaps();
@@ -90,34 +93,62 @@ private:
         }
     }
 
-    std::vector<UsedRange> usedRanges() const {
-        std::vector<UsedRange> used = layout_.pages;
-        used.reserve(used.size() + layout_.blocks.size() + mapPages_.size());
+    // Every structure in use, each time in the same order: the B-tree pages, the blocks of the
+    // BBT, the map pages. Built as they are visited, so that no list of them all is kept.
+    template <typename Visit>
+    void forEachUsed(Visit visit) const {
+        for (const auto& page : layout_.pages) visit(page);
         for (const auto& entry : layout_.blocks) {
-            used.push_back({entry.offset, static_cast<std::uint32_t>(ndb::blockStoredSize(entry.size, layout_.unicode())),
+            visit(UsedRange{entry.offset, static_cast<std::uint32_t>(ndb::blockStoredSize(entry.size, layout_.unicode())),
                             UsedRange::Kind::Block, 0, entry.bid});
         }
-        used.insert(used.end(), mapPages_.begin(), mapPages_.end());
-        std::sort(used.begin(), used.end(), [](const UsedRange& a, const UsedRange& b) { return a.ib < b.ib; });
-        return used;
+        for (const auto& page : mapPages_) visit(page);
     }
 
-    void checkOverlaps(const std::vector<UsedRange>& used) const {
-        const UsedRange* reaching = nullptr;  // of the ranges so far, the one that ends last
-        for (const auto& range : used) {
-            if (reaching && range.ib < reaching->ib + reaching->size) {
-                problems().error(range.what() + " at offset " + hex(range.ib) + ": overlaps " + reaching->what() +
-                                 " at offset " + hex(reaching->ib));
-            }
-            if (!reaching || range.ib + range.size > reaching->ib + reaching->size) reaching = &range;
+    // Pages and blocks lie inside the file; map pages may lie past its end (reported).
+    std::uint64_t usedEnd() const {
+        std::uint64_t end = layout_.end();
+        for (const auto& page : mapPages_) end = std::max(end, page.ib + page.size);
+        return end;
+    }
+
+    // Each structure marks its units of the file; one that finds a unit marked already overlaps
+    // the structure that marked it, which a second pass names.
+    void checkOverlaps() const {
+        UnitMap units(usedEnd());
+        std::vector<std::pair<UsedRange, std::uint64_t>> overlapping;  // a structure, the first unit it found taken
+        forEachUsed([&](const UsedRange& range) {
+            if (const auto taken = units.mark(range.ib, range.size)) overlapping.emplace_back(range, *taken);
+        });
+        if (overlapping.empty()) return;
+        const auto owners = firstOwners(overlapping);
+        for (const auto& [range, unit] : overlapping) {
+            const UsedRange& owner = owners.at(unit);
+            problems().error(range.what() + " at offset " + hex(range.ib) + ": overlaps " + owner.what() + " at offset " + hex(owner.ib));
         }
     }
 
-    void checkAMaps(const std::vector<UsedRange>& used) {
-        for (const auto& range : used) {
+    // For each unit found taken, the structure that marked it: the first, in the marking order,
+    // that covers it. Each unit is looked for until it is found, so a damaged file with many
+    // overlaps still takes one pass.
+    std::map<std::uint64_t, UsedRange> firstOwners(const std::vector<std::pair<UsedRange, std::uint64_t>>& overlapping) const {
+        std::set<std::uint64_t> unowned;
+        for (const auto& [range, unit] : overlapping) unowned.insert(unit);
+        std::map<std::uint64_t, UsedRange> owners;
+        forEachUsed([&](const UsedRange& range) {
+            for (auto it = unowned.lower_bound(range.ib); it != unowned.end() && *it < range.ib + range.size;) {
+                owners.emplace(*it, range);
+                it = unowned.erase(it);
+            }
+        });
+        return owners;
+    }
+
+    void checkAMaps() const {
+        forEachUsed([&](const UsedRange& range) {
             const std::uint64_t first = range.ib;
             const std::uint64_t last = range.ib + range.size - 1;
-            if (first < ndb::kFirstAMapOffset || last >= layout_.end()) continue;  // reported by the walks
+            if (first < ndb::kFirstAMapOffset || last >= layout_.end()) return;  // reported by the walks
             for (std::uint64_t ib = first; ib <= last; ib += ndb::kBlockAlignment) {
                 if (!allocated(ib)) {
                     problems().error(range.what() + " at offset " + hex(range.ib) + ": is not marked allocated in the AMap at " +
@@ -125,7 +156,7 @@ private:
                     break;
                 }
             }
-        }
+        });
     }
 
     bool allocated(std::uint64_t ib) const {

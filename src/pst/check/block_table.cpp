@@ -21,14 +21,19 @@ std::vector<ndb::BlockEntry> BlockTable::seal() {
         *kept++ = *it;
     }
     entries_.erase(kept, entries_.end());
-    entries_.shrink_to_fit();
     return repeats;
 }
 
-const ndb::BlockEntry* BlockTable::find(ndb::Bid bid) const {
+std::optional<std::size_t> BlockTable::indexOf(ndb::Bid bid) const {
     const ndb::BlockEntry probe{ndb::bidKey(bid), 0, 0, 0};
     const auto found = std::lower_bound(entries_.begin(), entries_.end(), probe, keyBefore);
-    return found != entries_.end() && ndb::bidKey(found->bid) == probe.bid ? &*found : nullptr;
+    if (found == entries_.end() || ndb::bidKey(found->bid) != probe.bid) return std::nullopt;
+    return static_cast<std::size_t>(found - entries_.begin());
+}
+
+const ndb::BlockEntry* BlockTable::find(ndb::Bid bid) const {
+    const auto index = indexOf(bid);
+    return index ? &entries_[*index] : nullptr;
 }
 
 }  // namespace pst::check

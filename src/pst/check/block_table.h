@@ -1,8 +1,12 @@
 #pragma once
-// The BBT's entries as the check walks learn them, kept in one sorted array (24 bytes a block)
-// so that checking a file of millions of blocks needs tens of megabytes, not a node per block.
+// The BBT's entries as the check walks learn them, kept in key order (24 bytes a block) so that
+// checking a file of millions of blocks needs tens of megabytes, not a node per block. They lie
+// in a deque, which grows by small chunks: a vector would copy them all at each doubling and
+// leave the allocator holding twice the table for the rest of the check.
 
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include "pst/ndb/types.h"
@@ -18,8 +22,9 @@ public:
 
     // The entry of bidKey(bid), or nullptr.
     const ndb::BlockEntry* find(ndb::Bid bid) const;
-    // Position of the entry in key order, for tables that run beside this one.
-    std::size_t indexOf(const ndb::BlockEntry& entry) const { return static_cast<std::size_t>(&entry - entries_.data()); }
+    // Position of the entry of bidKey(bid) in key order, for tables that run beside this one.
+    std::optional<std::size_t> indexOf(ndb::Bid bid) const;
+    const ndb::BlockEntry& operator[](std::size_t index) const { return entries_[index]; }
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -27,7 +32,7 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
-    std::vector<ndb::BlockEntry> entries_;
+    std::deque<ndb::BlockEntry> entries_;
 };
 
 }  // namespace pst::check

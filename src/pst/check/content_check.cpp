@@ -1,6 +1,7 @@
 #include "pst/check/content_check.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include "pst/error.h"
 #include "pst/ltp/bth.h"
@@ -54,7 +55,7 @@ bool rowsNameNodes(Nid nid) {
 
 class ContentCheck {
 public:
-    ContentCheck(Problems& problems, const std::set<Nid>& nodes) : problems_(problems), nodes_(nodes) {}
+    ContentCheck(Problems& problems, const std::vector<Nid>& nodes) : problems_(problems), nodes_(nodes) {}
 
     // `parent`: the node a subnode belongs to.
     void node(const ndb::Node& node, const std::string& where, int nesting, const ndb::Node* parent = nullptr) {
@@ -111,7 +112,7 @@ private:
     // A row of a folder table names a node of the file; a row of an attachment table, a subnode of
     // its message. A missing one is a folder or item every reader loses.
     void checkNamedNode(const ndb::Node& table, std::uint32_t rowId, const std::string& where, const ndb::Node* parent) {
-        if (!parent && rowsNameNodes(table.nid()) && nodes_.count(rowId) == 0)
+        if (!parent && rowsNameNodes(table.nid()) && !std::binary_search(nodes_.begin(), nodes_.end(), rowId))
             problems_.error(where + ": its row names node " + hex(rowId) + ", which is not in the node B-tree");
         if (parent && ndb::nidType(table.nid()) == NidType::AttachmentTable && !parent->subnode(rowId))
             problems_.error(where + ": its row names attachment " + hex(rowId) + ", which is not a subnode of its message");
@@ -123,20 +124,21 @@ private:
         const auto info = heap.get(heap.userRoot());
         const ltp::Hid index = util::readU32(info, kTcInfoRowIndexAt, "the table header");
         if (index == 0) return;
-        std::set<std::uint32_t> rows;
+        std::vector<bool> named(tc.rowCount());  // a bit a row: contents tables hold tens of thousands
         ltp::BTreeOnHeap(heap, index).forEach([&](std::span<const std::uint8_t> key, std::span<const std::uint8_t> data) {
             const std::uint32_t rowId = util::le32(key.data());
             const std::uint32_t row = data.size() == 4 ? util::le32(data.data()) : util::le16(data.data());
             std::string wrong;
             if (row >= tc.rowCount()) wrong = "names row " + std::to_string(row) + " of " + std::to_string(tc.rowCount());
-            else if (!rows.insert(row).second) wrong = "names row " + std::to_string(row) + " a second time";
+            else if (named[row]) wrong = "names row " + std::to_string(row) + " a second time";
             else if (tc.rowId(row) != rowId) wrong = "names row " + std::to_string(row) + ", whose id is " + hex(tc.rowId(row));
+            if (row < tc.rowCount()) named[row] = true;
             if (!wrong.empty()) problems_.error(where + ": the row index entry for row id " + hex(rowId) + " " + wrong);
         });
     }
 
     Problems& problems_;
-    const std::set<Nid>& nodes_;
+    const std::vector<Nid>& nodes_;  // sorted
 };
 
 // Every named property id of the store resolves through the map: its GUID index and string
@@ -152,15 +154,17 @@ void checkNameToIdMap(const ndb::NodeDatabase& db, Problems& problems) {
 }  // namespace
 
 void checkNodeContents(const std::shared_ptr<const ndb::NodeDatabase>& db, const FileLayout& layout) {
-    std::set<Nid> nodes;
-    for (const auto& entry : layout.nodes) nodes.insert(entry.nid);
+    std::vector<Nid> nodes;  // 4 bytes a node where a set would take 40
+    nodes.reserve(layout.nodes.size());
+    for (const auto& entry : layout.nodes) nodes.push_back(entry.nid);
+    std::sort(nodes.begin(), nodes.end());
     ContentCheck check(layout.problems, nodes);
     for (const auto& entry : layout.nodes) {
         if (layout.damagedNodes.count(entry.nid) != 0) continue;  // its blocks are reported already
         const std::string where = "node " + hex(entry.nid);
         std::optional<ndb::Node> node;
         try {
-            node = db->node(entry.nid);
+            node = db->node(entry);  // found by the NBT walk: not looked up again
         } catch (const Error&) {
             continue;  // its data or subnode tree is damaged: the node tree walk says how
         }

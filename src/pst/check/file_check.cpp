@@ -19,11 +19,15 @@ namespace {
 
 constexpr ltp::PropId kPidTagPstPassword = 0x67FF;
 
-// The LTP layer reads through the engine's own node database; a file the engine refuses to open
-// (a header that names more bytes than there are) keeps its NDB problems only.
-std::shared_ptr<const ndb::NodeDatabase> openDatabase(const std::filesystem::path& path) {
+// The LTP layer reads through the engine's own node database, which finds blocks in the BBT the
+// walks have read, rather than reading and caching its pages again. A file the engine refuses to
+// open (a header that names more bytes than there are) keeps its NDB problems only.
+std::shared_ptr<const ndb::NodeDatabase> openDatabase(const std::filesystem::path& path, const BlockTable& blocks) {
     try {
-        return ndb::NodeDatabase::open(path);
+        return ndb::NodeDatabase::open(path, [&blocks](ndb::Bid bid) -> std::optional<ndb::BlockEntry> {
+            const auto* entry = blocks.find(bid);
+            return entry ? std::optional(*entry) : std::nullopt;
+        });
     } catch (const Error&) {
         return nullptr;  // the header check has said why
     }
@@ -75,7 +79,7 @@ CheckReport checkFile(const std::filesystem::path& path, const CheckOptions& opt
     checkNodeTrees(layout);
     checkAllocation(layout);
     bool wrongPassword = false;
-    const auto db = openDatabase(path);
+    const auto db = openDatabase(path, layout.blocks);  // dropped before the layout
     checkRequiredNodes(db.get(), layout);
     if (db) {
         checkNodeContents(db, layout);

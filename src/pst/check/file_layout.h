@@ -4,6 +4,7 @@
 // nodes of the file, a few dozen bytes each, and holds no text until a problem is reported.
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ struct FileLayout {
 
     BlockTable blocks;                            // the BBT, by bidKey
     std::set<ndb::Bid> unusableBlocks;           // BBT entries already reported as impossible
-    std::vector<ndb::NodeEntry> nodes;            // the NBT, in key order
+    std::deque<ndb::NodeEntry> nodes;             // the NBT, in key order (grown without copies)
     std::set<ndb::Nid> damagedNodes;              // nodes whose blocks failed their checks
     std::vector<UsedRange> pages;                 // B-tree pages
     std::uint64_t maxPageBid = 0;

@@ -1,6 +1,6 @@
 #include "pst/check/node_tree_check.h"
 
-#include <map>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,20 +23,60 @@ using util::hex;
 // and the bound keeps a hostile chain of trees from exhausting the stack.
 constexpr int kMaxSubnodeNesting = 64;
 
-enum class Visit { Unseen, InProgress, Done, Bad };
+enum class Visit : std::uint32_t { Unseen, InProgress, Done, Bad };
 
-// One per block of the BBT, beside it: 8 bytes a block. What an internal block's tree holds
-// (data size, NID range) is kept apart, as internal blocks are few.
-struct BlockUse {
-    std::uint32_t references = 0;
-    Visit visit = Visit::Unseen;
+// One per block of the BBT, beside it: 4 bytes a block, the visit in the top two bits. The
+// count stops at 2^30 - 1, far above any reference count the BBT can give (16 bits).
+class BlockUse {
+public:
+    std::uint32_t references() const { return bits_ & kCountMask; }
+    void addReference() {
+        if (references() != kCountMask) ++bits_;
+    }
+    Visit visit() const { return static_cast<Visit>(bits_ >> kVisitShift); }
+    void setVisit(Visit state) { bits_ = references() | (static_cast<std::uint32_t>(state) << kVisitShift); }
+
+private:
+    static constexpr int kVisitShift = 30;
+    static constexpr std::uint32_t kCountMask = (1u << kVisitShift) - 1;
+    std::uint32_t bits_ = 0;
+};
+
+// What the tree below each internal block holds once walked (its bytes of data, or its first and
+// last NID), for a block reached again. Kept beside the internal blocks only, 16 bytes each in
+// place of a map node each.
+class InternalBlockValues {
+public:
+    explicit InternalBlockValues(const BlockTable& blocks) {
+        for (std::size_t position = 0; position < blocks.size(); ++position) {
+            if (ndb::bidIsInternal(blocks[position].bid)) positions_.push_back(position);
+        }
+        positions_.shrink_to_fit();
+        values_.resize(positions_.size());
+    }
+
+    // The value of the internal block at this position of the table.
+    std::uint64_t& at(std::size_t position) {
+        const auto found = std::lower_bound(positions_.begin(), positions_.end(), position);
+        return values_[static_cast<std::size_t>(found - positions_.begin())];
+    }
+
+    static std::uint64_t ofRange(std::pair<Nid, Nid> range) { return (std::uint64_t{range.first} << 32) | range.second; }
+    static std::pair<Nid, Nid> rangeOf(std::uint64_t value) {
+        return {static_cast<Nid>(value >> 32), static_cast<Nid>(value & 0xFFFFFFFFu)};
+    }
+
+private:
+    std::vector<std::size_t> positions_;  // in the table, ascending
+    std::vector<std::uint64_t> values_;
 };
 
 enum class Expect { AnyData, DataBlock, XBlock };
 
 class NodeTreeWalk {
 public:
-    explicit NodeTreeWalk(FileLayout& layout) : layout_(layout), readAhead_(layout.file), uses_(layout.blocks.size()) {}
+    explicit NodeTreeWalk(FileLayout& layout)
+        : layout_(layout), readAhead_(layout.file), uses_(layout.blocks.size()), internal_(layout.blocks) {}
 
     void run() {
         for (const auto& node : layout_.nodes) {
@@ -57,23 +97,22 @@ private:
         return "block " + hex(entry.bid) + " at offset " + hex(entry.offset);
     }
 
-    BlockUse& useOf(const ndb::BlockEntry& entry) { return uses_[layout_.blocks.indexOf(entry)]; }
-
-    // Counts the reference and finds the block; nullptr when it cannot be followed (reported).
-    const ndb::BlockEntry* follow(Bid bid, const std::string& owner, const char* role) {
+    // Counts the reference and finds the block's position in the table; nullopt when it cannot be
+    // followed (reported).
+    std::optional<std::size_t> follow(Bid bid, const std::string& owner, const char* role) {
         const Bid key = ndb::bidKey(bid);
         if (bid == 0) {
             problems().error(owner + ": has no " + role);
-            return nullptr;
+            return std::nullopt;
         }
-        if (const auto* found = layout_.blocks.find(key)) {
-            useOf(*found).references += 1;
-            return found;
+        if (const auto index = layout_.blocks.indexOf(key)) {
+            uses_[*index].addReference();
+            return index;
         }
         if (layout_.unusableBlocks.count(key) == 0) {
             problems().error(owner + ": its " + role + " " + hex(bid) + " is not in the block B-tree");
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     // The block's data after its trailer checks, or nullopt (reported).
@@ -93,19 +132,20 @@ private:
 
     // Returns the bytes of data the tree holds, or nullopt when that is not known.
     std::optional<std::uint64_t> dataTree(Bid bid, const std::string& owner, Expect expect) {
-        const auto* entry = follow(bid, owner, "data block");
-        if (!entry) return std::nullopt;
-        BlockUse& use = useOf(*entry);
-        if (use.visit == Visit::Done) return ndb::bidIsInternal(entry->bid) ? dataSizes_[entry->bid] : entry->size;
-        if (use.visit == Visit::Bad) return std::nullopt;
-        if (use.visit == Visit::InProgress) {
-            problems().error(blockName(*entry) + ": is reached again from inside its own data tree (a cycle)");
+        const auto index = follow(bid, owner, "data block");
+        if (!index) return std::nullopt;
+        const ndb::BlockEntry& entry = layout_.blocks[*index];
+        BlockUse& use = uses_[*index];
+        if (use.visit() == Visit::Done) return ndb::bidIsInternal(entry.bid) ? internal_.at(*index) : entry.size;
+        if (use.visit() == Visit::Bad) return std::nullopt;
+        if (use.visit() == Visit::InProgress) {
+            problems().error(blockName(entry) + ": is reached again from inside its own data tree (a cycle)");
             return std::nullopt;
         }
-        use.visit = Visit::InProgress;
-        const auto size = dataTreeBelow(*entry, owner, expect);
-        use.visit = size ? Visit::Done : Visit::Bad;
-        if (size && ndb::bidIsInternal(entry->bid)) dataSizes_[entry->bid] = *size;
+        use.setVisit(Visit::InProgress);
+        const auto size = dataTreeBelow(entry, owner, expect);
+        use.setVisit(size ? Visit::Done : Visit::Bad);
+        if (size && ndb::bidIsInternal(entry.bid)) internal_.at(*index) = *size;
         return size;
     }
 
@@ -160,23 +200,24 @@ private:
     // Returns the first and last NID below the tree, or nullopt when that is not known.
     std::optional<std::pair<Nid, Nid>> subnodeTree(Bid bid, const std::string& owner, int nesting,
                                                    std::optional<std::uint8_t> level) {
-        const auto* entry = follow(bid, owner, "subnode tree");
-        if (!entry) return std::nullopt;
-        BlockUse& use = useOf(*entry);
-        if (use.visit == Visit::Done) return nidRanges_[entry->bid];
-        if (use.visit == Visit::Bad) return std::nullopt;
-        if (use.visit == Visit::InProgress) {
-            problems().error(blockName(*entry) + ": is reached again from inside its own subnode tree (a cycle)");
+        const auto index = follow(bid, owner, "subnode tree");
+        if (!index) return std::nullopt;
+        const ndb::BlockEntry& entry = layout_.blocks[*index];
+        BlockUse& use = uses_[*index];
+        if (use.visit() == Visit::Done) return InternalBlockValues::rangeOf(internal_.at(*index));
+        if (use.visit() == Visit::Bad) return std::nullopt;
+        if (use.visit() == Visit::InProgress) {
+            problems().error(blockName(entry) + ": is reached again from inside its own subnode tree (a cycle)");
             return std::nullopt;
         }
         if (nesting > kMaxSubnodeNesting) {
-            problems().error(blockName(*entry) + ": subnode trees nest more than " + std::to_string(kMaxSubnodeNesting) + " deep");
+            problems().error(blockName(entry) + ": subnode trees nest more than " + std::to_string(kMaxSubnodeNesting) + " deep");
             return std::nullopt;
         }
-        use.visit = Visit::InProgress;
-        const auto range = subnodeTreeBelow(*entry, owner, nesting, level);
-        use.visit = range ? Visit::Done : Visit::Bad;
-        if (range) nidRanges_[entry->bid] = *range;
+        use.setVisit(Visit::InProgress);
+        const auto range = subnodeTreeBelow(entry, owner, nesting, level);
+        use.setVisit(range ? Visit::Done : Visit::Bad);
+        if (range) internal_.at(*index) = InternalBlockValues::ofRange(*range);
         return range;
     }
 
@@ -240,8 +281,9 @@ private:
     }
 
     void compareReferenceCounts() {
-        for (const auto& entry : layout_.blocks) {
-            const std::uint32_t used = useOf(entry).references;
+        for (std::size_t index = 0; index < layout_.blocks.size(); ++index) {
+            const ndb::BlockEntry& entry = layout_.blocks[index];
+            const std::uint32_t used = uses_[index].references();
             if (used == 0) {
                 problems().warning(blockName(entry) + ": no node uses it (unreachable space)");
             } else if (used > entry.refCount) {
@@ -255,8 +297,7 @@ private:
     ndb::ReadAhead readAhead_;                        // a node's blocks mostly lie together
     std::vector<std::uint8_t> stored_;                // the block being checked, reused
     std::vector<BlockUse> uses_;                      // by position in layout_.blocks
-    std::map<Bid, std::uint64_t> dataSizes_;          // data trees: bytes of data below
-    std::map<Bid, std::pair<Nid, Nid>> nidRanges_;    // subnode trees: first and last NID below
+    InternalBlockValues internal_;
 };
 
 }  // namespace

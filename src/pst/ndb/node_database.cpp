@@ -129,6 +129,12 @@ std::shared_ptr<NodeDatabase> NodeDatabase::open(const std::filesystem::path& pa
     return open(std::make_unique<FileReader>(path));
 }
 
+std::shared_ptr<NodeDatabase> NodeDatabase::open(const std::filesystem::path& path, BlockFinder findBlock) {
+    auto db = open(path);
+    db->lentBlocks_ = std::move(findBlock);
+    return db;
+}
+
 std::shared_ptr<NodeDatabase> NodeDatabase::open(std::unique_ptr<FileReader> file) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(kHeaderReadSize, file->size())));
     file->read(0, bytes);
@@ -192,6 +198,7 @@ std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid) const {
 }
 
 std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const {
+    if (lentBlocks_) return lentBlocks_(bid);
     const Bid key = bidKey(bid);
     auto find = [key](const BTreePage& leaf) -> std::optional<BlockEntry> {
         for (const auto& e : leaf.blocks) {
@@ -278,6 +285,10 @@ void NodeDatabase::forEachBlock(const std::function<void(const BlockEntry&)>& vi
 
 Node NodeDatabase::makeNode(Nid nid, Nid parent, Bid dataBid, Bid subnodeBid) const {
     return Node(shared_from_this(), nid, parent, dataBid, subnodeBid);
+}
+
+Node NodeDatabase::node(const NodeEntry& entry) const {
+    return makeNode(entry.nid, entry.parentNid, entry.dataBid, entry.subnodeBid);
 }
 
 std::optional<Node> NodeDatabase::findNode(Nid nid) const {

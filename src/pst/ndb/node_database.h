@@ -73,6 +73,11 @@ public:
     static std::shared_ptr<NodeDatabase> open(const std::filesystem::path& path);
     // The same over a given reader (tests use it to inject read faults).
     static std::shared_ptr<NodeDatabase> open(std::unique_ptr<FileReader> file);
+    // For a reader that holds every entry of the BBT already (the integrity check walks each of
+    // its pages): blocks are found through `findBlock`, and the BBT's pages are neither read nor
+    // cached a second time. `findBlock` must outlive the database.
+    using BlockFinder = std::function<std::optional<BlockEntry>(Bid bid)>;
+    static std::shared_ptr<NodeDatabase> open(const std::filesystem::path& path, BlockFinder findBlock);
     ~NodeDatabase();
     NodeDatabase(const NodeDatabase&) = delete;
     NodeDatabase& operator=(const NodeDatabase&) = delete;
@@ -85,6 +90,9 @@ public:
     const Header& header() const { return header_; }
 
     Node node(Nid nid) const;  // throws pst::Error(NotFound) when absent
+    // The node of an NBT entry the reader has found itself (the integrity check walks every NBT
+    // page), without looking it up again.
+    Node node(const NodeEntry& entry) const;
     std::optional<Node> findNode(Nid nid) const;
     void forEachNode(const std::function<void(Nid nid, Nid parent)>& visit) const;  // walks the NBT
 
@@ -130,6 +138,7 @@ private:
     std::unique_ptr<LruCache<BTreePage>> pages_;
     mutable std::mutex lastBlockLeafMutex_;
     mutable std::shared_ptr<const BTreePage> lastBlockLeaf_;  // the BBT leaf of the last block found
+    BlockFinder lentBlocks_;  // when set, found in place of the BBT
 };
 
 }  // namespace pst::ndb

@@ -86,8 +86,9 @@ void clearAMapBit(DamagedCopy& copy, const Facts& facts, std::uint64_t ib) {
     copy.writeAt(kFirstAMap, page);
 }
 
-// Swaps the rows of the first two row index records of a contents table whose heap is one block.
-void swapRowIndexRecords(DamagedCopy& copy) {
+// Swaps the rows of the first two row index records of a contents table whose heap is one block,
+// or has the second name the first one's row.
+void swapRowIndexRecords(DamagedCopy& copy, bool repeat = false) {
     const auto db = NodeDatabase::open(copy.path());
     std::optional<Node> table;
     db->forEachNode([&](Nid nid, Nid) {
@@ -96,7 +97,7 @@ void swapRowIndexRecords(DamagedCopy& copy) {
         if (!bidIsInternal(node.dataBid()) && pst::ltp::TableContext(node).rowCount() >= 2) table = node;
     });
     ASSERT_TRUE(table);
-    copy.swapRowIndexRecords(*table);
+    copy.swapRowIndexRecords(*table, repeat);
 }
 
 // Points the first subnode of the first node that has subnodes at an SLBLOCK: the one it sits in
@@ -234,6 +235,13 @@ const DamageCase kCases[] = {
          });
      },
      "overlaps block"},
+    {"BlockOverlapsAPage", "pstsdk-sample1.pst",
+     [](DamagedCopy& c, const Facts& f) {
+         editLeaf(c, f, PageType::BlockBTree, f.storeBlock.bid, [&](std::vector<std::uint8_t>& page, std::size_t size) {
+             pst::util::putLe(page, leafIndexOf(page, f, f.storeBlock.bid) * size + 8, f.header.nbtRoot.ib, 8);
+         });
+     },
+     ": overlaps page"},
     {"BlockListedTwice", "pstsdk-sample1.pst",
      [](DamagedCopy& c, const Facts& f) {
          editLeaf(c, f, PageType::BlockBTree, f.storeBlock.bid, [](std::vector<std::uint8_t>& page, std::size_t size) {
@@ -254,6 +262,9 @@ const DamageCase kCases[] = {
     {"RowIndexNamesAnotherRow", "aspose-PersonalStorageFile.pst",
      [](DamagedCopy& c, const Facts&) { swapRowIndexRecords(c); },
      "the row index entry for row id"},
+    {"RowIndexNamesARowTwice", "aspose-PersonalStorageFile.pst",
+     [](DamagedCopy& c, const Facts&) { swapRowIndexRecords(c, true); },
+     "a second time"},
     {"NodeBTreeEmptied", "pstsdk-sample1.pst",
      [](DamagedCopy& c, const Facts& f) {
          auto root = c.readAt(f.header.nbtRoot.ib, kBTreePageSize);
