@@ -1,9 +1,9 @@
 // quoravel: no arguments start the wizard; a sub-command runs the command line; one file
 // (as the desktop's "Open with" passes it) starts the wizard with that file chosen.
 
-#include "app/quoravel_app.h"
+#include "wizard/shell/quoravel_app.h"
 #include "cli/command_line.h"
-#include "wizard_composition.h"
+#include "wizard/composition.h"
 
 #include <filesystem>
 #include <iostream>

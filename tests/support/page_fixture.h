@@ -3,12 +3,12 @@
 // folder walk, as the main page fills it, and a plain page standing in for pages of other
 // folders (the size page 174, the destination page 175).
 
-#include "app/page_factory.h"
-#include "app/page_ids.h"
-#include "app/quoravel_app.h"
-#include "app/wizard_page.h"
-#include "source/info_page.h"
-#include "wizard_composition.h"
+#include "wizard/shell/page_factory.h"
+#include "wizard/shell/page_ids.h"
+#include "wizard/shell/quoravel_app.h"
+#include "wizard/shell/wizard_page.h"
+#include "wizard/source/info_page.h"
+#include "wizard/composition.h"
 #include "runs/folder_walk.h"
 #include "support/samples.h"
 

@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "app/quoravel_app.h"
-#include "app/style.h"
+#include "wizard/shell/quoravel_app.h"
+#include "wizard/shell/style.h"
 #include "support/scripted_services.h"
 
 namespace test_support {
