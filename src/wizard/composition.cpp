@@ -1,6 +1,8 @@
-// A developer adding a page that another folder opens adds one line to RegisterWizardPages().
+// A developer adding a page that another step opens adds one line to RegisterWizardPages().
 #include "wizard/composition.h"
 
+#include "wizard/results/completion_dialog.h"
+#include "wizard/shell/completion_step.h"
 #include "wizard/shell/page_factory.h"
 #include "wizard/shell/page_ids.h"
 #include "wizard/run/destination_page.h"
@@ -27,6 +29,7 @@ void RegisterWizardPages() {
     RegisterPage<COstrelSplitPSTSenderMailIdDlg>(kSenderPage);
     RegisterPage<COstrelSplitPSTBySizeDlg>(kSizePage);
     RegisterPage<COstrelPSTSplitDesPathDlg>(kDestinationPage);
+    SetCompletionStep(ShowCompletionDialog);
 }
 
 std::unique_ptr<WizardPage> CreateFirstPage(const std::string& chosenSource) {

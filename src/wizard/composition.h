@@ -1,14 +1,15 @@
 #pragma once
-// The wizard put together: which page answers each page id, and the page the wizard starts on.
-// The one place that knows every page folder; main() hands the first page to the application
-// object, and page tests register the real pages here as the wizard does.
+// The wizard put together: which page answers each page id, which dialog ends a run, and the page
+// the wizard starts on. The one place that knows every step; main() hands the first page to the
+// application object, and page tests register the real pages here as the wizard does.
 
 #include "wizard/shell/wizard_page.h"
 
 #include <memory>
 #include <string>
 
-// Registers the factory of every page that is opened by its id (once, before the first page).
+// Registers the factory of every page that is opened by its id, and the completion step (once,
+// before the first page).
 void RegisterWizardPages();
 // The main page, the root of the page chain, with `chosenSource` (a path as the system spells
 // it; empty for none) shown as the chosen file.

@@ -1,8 +1,8 @@
 #include "wizard/run/split_run_page.h"
 
+#include "wizard/shell/completion_step.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/quoravel_app.h"
-#include "wizard/results/completion_dialog.h"
 #include "runs/split_run.h"
 
 #include <QString>
@@ -128,7 +128,7 @@ void SplitRunPage::ItemPosition(std::uint32_t position) {
 void SplitRunPage::Finish(const runs::RunReport& report) {
     m_worker.RunOnUiThread([&] {
         LeaveRunState();
-        ShowCompletionDialog(this, report);
+        ShowCompletion(this, report);
         Home();
     });
 }
