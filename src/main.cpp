@@ -25,7 +25,7 @@ bool NamesFileForWizard(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && !NamesFileForWizard(args)) return cli::Run(args, std::cout, std::cerr);
-    RegisterWizardPages();
+    wizard::RegisterWizardPages();
     const std::string chosenSource = args.empty() ? std::string() : args.front();
-    return theApp().RunWizard(argc, argv, [&] { return CreateFirstPage(chosenSource); });
+    return wizard::theApp().RunWizard(argc, argv, [&] { return wizard::CreateFirstPage(chosenSource); });
 }

@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+namespace wizard {
+
 namespace {
 
 template <class Page>
@@ -37,3 +39,5 @@ std::unique_ptr<WizardPage> CreateFirstPage(const std::string& chosenSource) {
     if (!chosenSource.empty()) page->ChooseSource(QFile::decodeName(chosenSource.c_str()));
     return page;
 }
+
+}  // namespace wizard

@@ -8,9 +8,13 @@
 #include <memory>
 #include <string>
 
+namespace wizard {
+
 // Registers the factory of every page that is opened by its id, and the completion step (once,
 // before the first page).
 void RegisterWizardPages();
 // The main page, the root of the page chain, with `chosenSource` (a path as the system spells
 // it; empty for none) shown as the chosen file.
 std::unique_ptr<WizardPage> CreateFirstPage(const std::string& chosenSource);
+
+}  // namespace wizard

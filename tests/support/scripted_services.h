@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <functional>
 
-class ScriptedServices : public Services {
+class ScriptedServices : public wizard::Services {
 public:
     struct Question {
         QString text;

@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace wizard {
+
 namespace {
 
 QString Plural(std::uint64_t count, const char* one, const char* many) {
@@ -145,3 +147,5 @@ void ShowCompletionDialog(QWidget* owner, const runs::RunReport& report) {
     dialog.SetReport(report);
     dialog.exec();
 }
+
+}  // namespace wizard

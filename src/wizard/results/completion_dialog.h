@@ -14,6 +14,8 @@ class QLabel;
 class QListWidget;
 class QTableWidget;
 
+namespace wizard {
+
 class COstrelNewPSTFilesDlg : public QuoravelDialog {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
 
 // Shows the dialog modally on the user-interface thread and returns when it is closed.
 void ShowCompletionDialog(QWidget* owner, const runs::RunReport& report);
+
+}  // namespace wizard

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+namespace wizard {
+
 namespace {
 
 const SplitRunPageTraits kTraits{
@@ -169,3 +171,5 @@ void COstrelPSTSplitDesPathDlg::ShowItems(std::uint32_t count) {
 void COstrelPSTSplitDesPathDlg::ShowItemLine(const QString& line) { m_itemLine->setText(line); }
 
 void COstrelPSTSplitDesPathDlg::ShowItemPosition(std::uint32_t position) { m_itemBar->setValue(BarValue(position)); }
+
+}  // namespace wizard

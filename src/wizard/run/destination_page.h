@@ -24,6 +24,8 @@
 class QLabel;
 class QProgressBar;
 
+namespace wizard {
+
 class COstrelPSTSplitDesPathDlg : public SplitRunPage {
     Q_OBJECT
 public:
@@ -61,3 +63,5 @@ private:
     std::string m_strSourceSize;
     std::vector<std::string> m_arrSelectedFolders;
 };
+
+}  // namespace wizard

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+namespace wizard {
+
 namespace {
 
 const char* const kGroupTitle = "Select directory path to save output PST file(s)";
@@ -181,3 +183,5 @@ void OutputOptionsBlock::SetEnabled(bool enabled) {
     }
     if (m_addToProfile->isChecked()) m_profiles->setEnabled(enabled);
 }
+
+}  // namespace wizard

@@ -24,6 +24,8 @@ class QLineEdit;
 class QRadioButton;
 class QWidget;
 
+namespace wizard {
+
 // One entry of the encryption list: the code follows the kind named, not the position.
 struct EncryptionEntry {
     const char* text;
@@ -94,3 +96,5 @@ private:
     QCheckBox* m_addToProfile = nullptr;
     QComboBox* m_profiles = nullptr;
 };
+
+}  // namespace wizard

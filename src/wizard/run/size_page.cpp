@@ -11,6 +11,8 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
+namespace wizard {
+
 namespace {
 
 const SplitRunPageTraits kTraits{
@@ -148,3 +150,5 @@ void COstrelSplitPSTBySizeDlg::ShowItemLine(const QString& line) { m_statusLine-
 void COstrelSplitPSTBySizeDlg::ShowItemPosition(std::uint32_t position) {
     m_bar->setValue(std::min(BarValue(position), m_bar->maximum()));
 }
+
+}  // namespace wizard

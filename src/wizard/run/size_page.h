@@ -29,6 +29,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 
+namespace wizard {
+
 class COstrelSplitPSTBySizeDlg : public SplitRunPage {
     Q_OBJECT
 public:
@@ -59,3 +61,5 @@ private:
     // The page's own copy of the selected folders, taken when it is built; the run reads it.
     std::vector<std::string> m_arrSelectedFolders;
 };
+
+}  // namespace wizard

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <system_error>
 
+namespace wizard {
+
 namespace {
 // "Split PST file" needs more room than the other bottom-bar buttons.
 constexpr int kSplitExtraWidth = 20;
@@ -140,3 +142,5 @@ void SplitRunPage::StoppedEarly(const std::string& message) {
         Home();
     });
 }
+
+}  // namespace wizard

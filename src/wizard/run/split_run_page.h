@@ -27,6 +27,8 @@
 
 class QPushButton;
 
+namespace wizard {
+
 // What the two pages say and name differently.
 struct SplitRunPageTraits {
     ChromeIds chrome;
@@ -100,3 +102,5 @@ private:
     bool m_inRunState = false;       // user-interface thread only
     PageWorker m_worker{*this};       // last: ends (and waits for) the worker before the rest goes
 };
+
+}  // namespace wizard

@@ -7,6 +7,8 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 
+namespace wizard {
+
 namespace {
 
 QPixmap CheckBoxPicture(bool checked, const QWidget* widget) {
@@ -54,3 +56,5 @@ void CheckBoxHeader::Refresh() {
     if (QTableWidgetItem* header = m_list->horizontalHeaderItem(0))
         header->setIcon(CheckBoxPicture(m_checked, m_list));
 }
+
+}  // namespace wizard

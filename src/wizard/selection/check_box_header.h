@@ -8,6 +8,8 @@
 class QTableWidget;
 class QTableWidgetItem;
 
+namespace wizard {
+
 class CheckBoxHeader : public QObject {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ private:
     bool m_checked = false;
     bool m_settingRows = false;
 };
+
+}  // namespace wizard

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace wizard {
+
 namespace selection {
 
 using runs::BoundText;
@@ -17,7 +19,7 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-DateRangeList::AddResult DateRangeList::Add(const LocalDateTime& start, const LocalDateTime& end) {
+DateRangeList::AddResult DateRangeList::Add(const runs::LocalDateTime& start, const runs::LocalDateTime& end) {
     using runs::LocalOccurrence;
     const LocalOccurrence startOccurs = runs::OccurrenceOfLocal(start);
     const LocalOccurrence endOccurs = runs::OccurrenceOfLocal(end);
@@ -50,3 +52,5 @@ void DateRangeList::Remove(std::size_t row) {
 }
 
 }  // namespace selection
+
+}  // namespace wizard

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace selection {
+namespace wizard {
 
-using runs::LocalDateTime;
+namespace selection {
 
 struct RangeTexts {
     std::string start;
@@ -34,20 +34,22 @@ public:
         Duplicate
     };
 
-    AddResult Add(const LocalDateTime& start, const LocalDateTime& end);
+    AddResult Add(const runs::LocalDateTime& start, const runs::LocalDateTime& end);
     // Removes row `row` (0-based); the rows after it move up, keeping their order.
     void Remove(std::size_t row);
 
     std::size_t size() const { return m_ranges.size(); }
     // The rows as time values, the list the split job points the date run at.
-    const std::vector<DateRange>& ranges() const { return m_ranges; }
+    const std::vector<runs::DateRange>& ranges() const { return m_ranges; }
     const std::vector<RangeTexts>& texts() const { return m_texts; }
 
 private:
     bool ShowsAlready(const RangeTexts& texts) const;
 
-    std::vector<DateRange> m_ranges;
+    std::vector<runs::DateRange> m_ranges;
     std::vector<RangeTexts> m_texts;
 };
 
 }  // namespace selection
+
+}  // namespace wizard

@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QTableWidget>
 
+namespace wizard {
+
 namespace {
 
 runs::LocalDateTime Compose(const QDateEdit* date, const QTimeEdit* time) {
@@ -173,3 +175,5 @@ void COstrelPSTSplitByDateRangeDlg::OnRemove() {
 void COstrelPSTSplitByDateRangeDlg::OnNext() {
     OpenNextPage(m_pDestinationPage, [this] { return CreatePage(kDestinationPage, this); });
 }
+
+}  // namespace wizard

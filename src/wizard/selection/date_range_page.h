@@ -16,6 +16,8 @@ class QDateEdit;
 class QTableWidget;
 class QTimeEdit;
 
+namespace wizard {
+
 class COstrelPSTSplitByDateRangeDlg : public WizardPage {
     Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
     selection::DateRangeList m_ranges;
     std::unique_ptr<WizardPage> m_pDestinationPage;  // page slot
 };
+
+}  // namespace wizard

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace wizard {
+
 namespace selection {
 namespace {
 
@@ -100,3 +102,5 @@ FolderTreeNode BuildFolderTree(const std::string& sourcePath,
 }
 
 }  // namespace selection
+
+}  // namespace wizard

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace wizard {
+
 namespace selection {
 
 // Pictures of image strip 181 that the tree uses.
@@ -36,3 +38,5 @@ FolderTreeNode BuildFolderTree(const std::string& sourcePath,
                                const std::vector<std::string>& folderEntries);
 
 }  // namespace selection
+
+}  // namespace wizard

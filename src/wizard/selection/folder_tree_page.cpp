@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace wizard {
+
 namespace {
 
 constexpr int kFolderStrip = 181;
@@ -58,15 +60,15 @@ const SplitOption kOptions[] = {
 // Which page each option leads to, in the order Next tests the options.
 struct ModeChoice {
     int radioId;
-    SplitMode mode;
+    runs::SplitMode mode;
     int pageId;
 };
 const ModeChoice kModeChoices[] = {
-    {1017, kSplitBySize, kSizePage},
-    {1039, kSplitSinglePst, kDestinationPage},
-    {1040, kSplitSeparatePsts, kDestinationPage},
-    {1037, kSplitByDate, kDatePage},
-    {1038, kSplitBySender, kSenderPage},
+    {1017, runs::kSplitBySize, kSizePage},
+    {1039, runs::kSplitSinglePst, kDestinationPage},
+    {1040, runs::kSplitSeparatePsts, kDestinationPage},
+    {1037, runs::kSplitByDate, kDatePage},
+    {1038, runs::kSplitBySender, kSenderPage},
 };
 
 void VisitPreOrder(QTreeWidgetItem* node, const std::function<void(QTreeWidgetItem*)>& visit) {
@@ -209,10 +211,10 @@ void COstrelPSTFileSplitOptionDlg::OpenModePage() {
     for (const ModeChoice& choice : kModeChoices) {
         if (!control<QRadioButton>(choice.radioId)->isChecked()) continue;
         theApp().m_job.m_nSplitMode = choice.mode;
-        std::unique_ptr<WizardPage>& slot = choice.mode == kSplitBySize     ? m_pSizePage
-                                            : choice.mode == kSplitByDate   ? m_pDatePage
-                                            : choice.mode == kSplitBySender ? m_pSenderPage
-                                                                            : m_pDestinationPage;
+        std::unique_ptr<WizardPage>& slot = choice.mode == runs::kSplitBySize     ? m_pSizePage
+                                            : choice.mode == runs::kSplitByDate   ? m_pDatePage
+                                            : choice.mode == runs::kSplitBySender ? m_pSenderPage
+                                                                                  : m_pDestinationPage;
         const int pageId = choice.pageId;
         OpenNextPage(slot, [this, pageId] { return CreatePage(pageId, this); });
         return;
@@ -225,3 +227,5 @@ void COstrelPSTFileSplitOptionDlg::OnBack() {
         VisitPreOrder(m_tree->topLevelItem(i), [](QTreeWidgetItem* node) { node->setData(0, kFolderPathRole, QVariant()); });
     Back();
 }
+
+}  // namespace wizard

@@ -18,6 +18,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
 
+namespace wizard {
+
 namespace selection {
 struct FolderTreeNode;
 }
@@ -58,3 +60,5 @@ private:
     std::unique_ptr<WizardPage> m_pSenderPage;
     std::unique_ptr<WizardPage> m_pDestinationPage;  // shared by modes 4 and 5
 };
+
+}  // namespace wizard

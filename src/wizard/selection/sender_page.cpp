@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace wizard {
+
 namespace {
 
 const char* const kWaitMessage = "Please wait while process is running";
@@ -226,3 +228,5 @@ void COstrelSplitPSTSenderMailIdDlg::OnHome() {
     m_nItemCounter = 0;
     Home();
 }
+
+}  // namespace wizard

@@ -21,11 +21,14 @@
 #include <memory>
 #include <string>
 
-class CheckBoxHeader;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+
+namespace wizard {
+
+class CheckBoxHeader;
 
 // What the enumeration worker shows on its page, step by step.
 class SenderPageView {
@@ -85,3 +88,5 @@ private:
     std::unique_ptr<WizardPage> m_pDestinationPage;  // page slot
     PageWorker m_worker{*this};  // last: destroyed first, while what the enumeration uses exists
 };
+
+}  // namespace wizard

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPainter>
 
+namespace wizard {
+
 COstrelAboutDlg::COstrelAboutDlg(QWidget* parent) : QuoravelDialog(parent) {
     setObjectName("aboutDialog");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -26,3 +28,5 @@ void COstrelAboutDlg::paintEvent(QPaintEvent*) {
     painter.setPen(kBorderColour);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+}  // namespace wizard

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+namespace wizard {
+
 class COstrelAboutDlg : public QuoravelDialog {
     Q_OBJECT
 public:
@@ -16,3 +18,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace wizard

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace wizard {
+
 namespace {
 CompletionStep& Step() {
     static CompletionStep step;
@@ -16,3 +18,5 @@ void SetCompletionStep(CompletionStep step) {
 void ShowCompletion(QWidget* owner, const runs::RunReport& report) {
     if (Step()) Step()(owner, report);
 }
+
+}  // namespace wizard

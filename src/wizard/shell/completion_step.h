@@ -10,8 +10,12 @@
 
 class QWidget;
 
+namespace wizard {
+
 using CompletionStep = std::function<void(QWidget* owner, const runs::RunReport& report)>;
 
 void SetCompletionStep(CompletionStep step);
 // Shows the completion step modally, owned by `owner`; nothing when none was set.
 void ShowCompletion(QWidget* owner, const runs::RunReport& report);
+
+}  // namespace wizard

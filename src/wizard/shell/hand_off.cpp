@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace wizard {
+
 void ShowInFileManagerOrSay(QWidget* owner, const QString& path) {
     if (theApp().services().ShowInFileManager(path)) return;
     theApp().services().Notice(owner, QString("No file manager could be started to show this item. "
@@ -18,3 +20,5 @@ void OpenOrSay(QWidget* owner, const QUrl& url) {
     theApp().services().Notice(owner, QString("No program could be started to open this item. "
                                               "You can open it by hand:\n%1").arg(where));
 }
+
+}  // namespace wizard

@@ -6,5 +6,9 @@ class QString;
 class QUrl;
 class QWidget;
 
+namespace wizard {
+
 void ShowInFileManagerOrSay(QWidget* owner, const QString& path);
 void OpenOrSay(QWidget* owner, const QUrl& url);
+
+}  // namespace wizard

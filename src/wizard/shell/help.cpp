@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace wizard {
+
 // The installed program's data folder seen from its executable's folder ("../share/quoravel"
 // for the usual layout); the build works it out from the install directories.
 #ifndef QUORAVEL_DATA_FROM_BIN
@@ -55,3 +57,5 @@ void OpenHomepage(QWidget* owner, HandOffFailure failure) {
         theApp().services().OpenWithDefaultHandler(QUrl(address));
     }
 }
+
+}  // namespace wizard

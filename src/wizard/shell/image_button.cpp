@@ -2,6 +2,8 @@
 
 #include "wizard/shell/resource_images.h"
 
+namespace wizard {
+
 ImageButton::ImageButton(const QString& text, int image, int hotImage, const QString& toolTip,
                          QWidget* parent)
     : QPushButton(text, parent), m_image(image), m_hotImage(hotImage) {
@@ -23,3 +25,5 @@ void ImageButton::leaveEvent(QEvent* event) {
     setIcon(ResourceIcon(m_image));
     QPushButton::leaveEvent(event);
 }
+
+}  // namespace wizard

@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+namespace wizard {
+
 class ImageButton : public QPushButton {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ private:
     int m_image;
     int m_hotImage;
 };
+
+}  // namespace wizard

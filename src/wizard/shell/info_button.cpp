@@ -3,6 +3,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+namespace wizard {
+
 namespace {
 constexpr int kInfoIcon = 166;
 }  // namespace
@@ -26,3 +28,5 @@ void InfoButton::ShowTip(const QPoint& at) {
         QString("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(m_tipWidth).arg(toolTip().toHtmlEscaped());
     QToolTip::showText(at, wrapped, this);
 }
+
+}  // namespace wizard

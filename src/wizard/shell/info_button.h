@@ -5,6 +5,8 @@
 
 #include "wizard/shell/image_button.h"
 
+namespace wizard {
+
 class InfoButton : public ImageButton {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ private:
 
     int m_tipWidth;
 };
+
+}  // namespace wizard

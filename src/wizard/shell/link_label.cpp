@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace wizard {
+
 namespace {
 constexpr int kFocusMargin = 1;
 constexpr int kPreferredWidth = 360;
@@ -90,3 +92,5 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked(text());
 }
+
+}  // namespace wizard

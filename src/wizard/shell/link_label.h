@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QStringList>
 
+namespace wizard {
+
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+}  // namespace wizard

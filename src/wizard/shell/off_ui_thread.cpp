@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 
+namespace wizard {
+
 void RunOffUiThread(const std::function<void()>& work) {
     std::exception_ptr failure;
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -23,3 +25,5 @@ void RunOffUiThread(const std::function<void()>& work) {
     worker->wait();
     if (failure) std::rethrow_exception(failure);
 }
+
+}  // namespace wizard

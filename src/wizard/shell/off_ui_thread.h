@@ -5,4 +5,8 @@
 
 #include <functional>
 
+namespace wizard {
+
 void RunOffUiThread(const std::function<void()>& work);
+
+}  // namespace wizard

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace wizard {
+
 namespace {
 std::map<int, PageFactory>& Factories() {
     static std::map<int, PageFactory> factories;
@@ -23,3 +25,5 @@ std::unique_ptr<WizardPage> CreatePage(int dialogId, WizardPage* parentPage) {
         throw std::runtime_error("no page registered for dialog " + std::to_string(dialogId));
     return found->second(parentPage);
 }
+
+}  // namespace wizard

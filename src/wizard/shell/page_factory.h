@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace wizard {
+
 class WizardPage;
 
 using PageFactory = std::function<std::unique_ptr<WizardPage>(WizardPage* parentPage)>;
@@ -13,3 +15,5 @@ using PageFactory = std::function<std::unique_ptr<WizardPage>(WizardPage* parent
 void RegisterPageFactory(int dialogId, PageFactory factory);
 // A new page of that dialog id with the given parent; throws when none is registered.
 std::unique_ptr<WizardPage> CreatePage(int dialogId, WizardPage* parentPage);
+
+}  // namespace wizard

@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+namespace wizard {
+
 PageWorker::PageWorker(QObject& page) : m_page(page) {}
 
 PageWorker::~PageWorker() {
@@ -41,3 +43,5 @@ void PageWorker::RunOnUiThread(const std::function<void()>& update) {
         },
         Qt::BlockingQueuedConnection);
 }
+
+}  // namespace wizard

@@ -21,6 +21,8 @@
 #include <functional>
 #include <thread>
 
+namespace wizard {
+
 class PageWorker {
 public:
     explicit PageWorker(QObject& page);
@@ -40,3 +42,5 @@ private:
     std::atomic<bool> m_finished{true};
     std::thread m_thread;
 };
+
+}  // namespace wizard

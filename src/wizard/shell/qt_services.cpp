@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+namespace wizard {
+
 namespace {
 
 QString Title() { return QString::fromUtf8(kAppTitle); }
@@ -87,3 +89,5 @@ bool QtServices::OpenWithDefaultHandler(const QUrl& url) { return QDesktopServic
 // exit(), not quit(): quit() first closes every visible window, and a page's close event asks
 // the close question again after the user already said Yes.
 void QtServices::EndProgram() { QCoreApplication::exit(0); }
+
+}  // namespace wizard

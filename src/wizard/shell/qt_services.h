@@ -3,6 +3,8 @@
 
 #include "wizard/shell/services.h"
 
+namespace wizard {
+
 class QtServices : public Services {
 public:
     void Notice(QWidget* owner, const QString& text) override;
@@ -13,3 +15,5 @@ public:
     bool OpenWithDefaultHandler(const QUrl& url) override;
     void EndProgram() override;
 };
+
+}  // namespace wizard

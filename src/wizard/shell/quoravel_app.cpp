@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+namespace wizard {
+
 #ifndef QUORAVEL_HOMEPAGE
 #define QUORAVEL_HOMEPAGE ""
 #endif
@@ -56,3 +58,5 @@ int CQuoravelProjApp::RunWizard(int argc, char** argv, const FirstPageFactory& c
     firstPage.reset();
     return exitCode;
 }
+
+}  // namespace wizard

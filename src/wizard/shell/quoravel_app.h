@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace wizard {
+
 class Services;
 class WizardPage;
 
@@ -49,3 +51,5 @@ private:
 
 // The one application object.
 CQuoravelProjApp& theApp();
+
+}  // namespace wizard

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace wizard {
+
 namespace {
 bool IsEnterOrEscape(const QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
@@ -148,3 +150,5 @@ void QuoravelDialog::mouseReleaseEvent(QMouseEvent* event) {
     m_dragging = false;
     QDialog::mouseReleaseEvent(event);
 }
+
+}  // namespace wizard

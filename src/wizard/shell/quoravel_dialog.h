@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <map>
 
+namespace wizard {
+
 class Services;
 
 class QuoravelDialog : public QDialog {
@@ -51,3 +53,5 @@ private:
     QPoint m_dragOffset;
     bool m_dragging = false;
 };
+
+}  // namespace wizard

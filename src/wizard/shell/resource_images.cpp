@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+namespace wizard {
+
 namespace {
 
 const QColor kDarkBlue(0x15, 0x42, 0x8B);
@@ -423,3 +425,5 @@ QPixmap StripImage(int stripId, int index) {
     if (strip.isNull() || index < 0 || (index + 1) * 16 > strip.width()) return {};
     return strip.copy(index * 16, 0, 16, 16);
 }
+
+}  // namespace wizard

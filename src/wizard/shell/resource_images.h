@@ -6,8 +6,12 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace wizard {
+
 QPixmap ResourceImage(int id);
 QIcon ResourceIcon(int id);
 
 // One 16 x 16 picture of a strip (bitmap 181: fourteen folder pictures side by side).
 QPixmap StripImage(int stripId, int index);
+
+}  // namespace wizard

@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace wizard {
+
 class Services {
 public:
     enum class Icon { Information, Question };
@@ -36,3 +38,5 @@ public:
     // Ends the program: leaves the application's event loop.
     virtual void EndProgram() = 0;
 };
+
+}  // namespace wizard

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace wizard {
+
 namespace {
 // Unique to the product and its 64-bit build.
 constexpr const char* kLockName = "Quoravel-x64-{6F1C2B7E-3D4A-4E8B-9C21-5A7D0E3F9B64}.lock";
@@ -24,3 +26,5 @@ bool EnsureSingleInstance(SingleInstance& instance, Services& services) {
     services.Notice(nullptr, "Another instance of application is already running");
     return false;
 }
+
+}  // namespace wizard

@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QString>
 
+namespace wizard {
+
 class Services;
 
 class SingleInstance {
@@ -25,3 +27,5 @@ private:
 // Takes the lock, or tells the user that another instance runs ("Another instance of
 // application is already running", no owner) and returns false.
 bool EnsureSingleInstance(SingleInstance& instance, Services& services);
+
+}  // namespace wizard

@@ -8,9 +8,7 @@
 #include "runs/date_range.h"
 #include "runs/split_mode.h"
 
-using runs::DateRange;
-using runs::SplitMode;
-using enum runs::SplitMode;
+namespace wizard {
 
 struct SplitJob {
     std::string m_strSourceSize;          // decimal byte count; empty when the size was unreadable
@@ -19,11 +17,13 @@ struct SplitJob {
     std::string m_strSourcePassword;      // memory only: never shown or written
     std::int32_t m_nStoreKind = 0;        // 1 ANSI, 2 Unicode, other values kept as reported
     bool m_bOfflineStore = false;         // the source is an OST
-    const std::vector<DateRange>* m_pDateRangeList = nullptr;  // not owned: the date page's rows
+    const std::vector<runs::DateRange>* m_pDateRangeList = nullptr;  // not owned: the date page's rows
     std::vector<std::string> m_arrFolderEntries;
     std::vector<std::string> m_arrProfileNames;
     std::vector<std::string> m_arrSelectedFolders;
     std::vector<std::string> m_arrSelectedSenderAddresses;
     std::string m_strDefaultProfile;
-    std::int32_t m_nSplitMode = kSplitNotChosen;
+    std::int32_t m_nSplitMode = runs::kSplitNotChosen;
 };
+
+}  // namespace wizard

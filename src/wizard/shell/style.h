@@ -3,4 +3,8 @@
 
 class QApplication;
 
+namespace wizard {
+
 void ApplyQuoravelStyle(QApplication& application);
+
+}  // namespace wizard

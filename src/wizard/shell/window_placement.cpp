@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace wizard {
+
 void CentreOn(QWidget& window, const QWidget* owner) {
     const QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
     QRect area;
@@ -19,3 +21,5 @@ void CentreOn(QWidget& window, const QWidget* owner) {
 }
 
 void TakePlaceOf(QWidget& window, const QWidget& previous) { window.move(previous.pos()); }
+
+}  // namespace wizard

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPainter>
 
+namespace wizard {
+
 namespace {
 constexpr int kNavWidth = 104;
 constexpr int kNavHeight = 34;
@@ -151,3 +153,5 @@ void WizardPage::closeEvent(QCloseEvent* event) {
     event->ignore();
     Close();
 }
+
+}  // namespace wizard

@@ -41,9 +41,12 @@
 #include <map>
 #include <memory>
 
-class ImageButton;
 class QAction;
 class QMenu;
+
+namespace wizard {
+
+class ImageButton;
 
 struct ChromeIds {
     int help = 1008;
@@ -116,3 +119,5 @@ Page* WizardPage::OpenNextPage(std::unique_ptr<Page>& slot, Make make) {
     hide();
     return slot.get();
 }
+
+}  // namespace wizard

@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+namespace wizard {
+
 COstrelSingleFileInfoDlg::COstrelSingleFileInfoDlg(WizardPage* parentPage) : WizardPage(parentPage) {
     setObjectName(QString("page%1").arg(kInfoPage));
     const QRect area = contentRect();
@@ -63,3 +65,5 @@ void COstrelSingleFileInfoDlg::ShowSplitJob() {
 void COstrelSingleFileInfoDlg::OnNext() {
     OpenNextPage(m_pTreePage, [this] { return CreatePage(kTreePage, this); });
 }
+
+}  // namespace wizard

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace wizard {
+
 class COstrelSingleFileInfoDlg : public WizardPage {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ private:
 
     std::unique_ptr<WizardPage> m_pTreePage;  // page slot
 };
+
+}  // namespace wizard

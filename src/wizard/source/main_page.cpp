@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace wizard {
+
 namespace {
 
 const char* const kPleaseWait = "Please wait for the running process....";
@@ -245,3 +247,5 @@ void CQuoravelProjDlg::WriteSplitJob(const std::string& path, const std::string&
     job.m_strDefaultProfile = facts.defaultProfile;
     job.m_arrProfileNames = facts.profileNames;
 }
+
+}  // namespace wizard

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace wizard {
+
 class COstrelSingleFileInfoDlg;
 struct SourceFacts;
 
@@ -51,3 +53,5 @@ private:
     std::int32_t m_nMailCount = 0;
     std::unique_ptr<COstrelSingleFileInfoDlg> m_pInfoPage;  // page slot
 };
+
+}  // namespace wizard

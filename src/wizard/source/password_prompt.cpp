@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
+namespace wizard {
+
 COstrelPSTFilePasswordDlg::COstrelPSTFilePasswordDlg(QWidget* parent, const QString& sourcePath,
                                                      store::Session& session)
     : QuoravelDialog(parent), m_sourcePath(sourcePath), m_session(session) {
@@ -110,3 +112,5 @@ void COstrelPSTFilePasswordDlg::OnOk() {
     m_password = typed;
     accept();
 }
+
+}  // namespace wizard

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace wizard {
+
 class COstrelPSTFilePasswordDlg : public QuoravelDialog {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ private:
     std::string m_password;
     bool m_busy = false;
 };
+
+}  // namespace wizard

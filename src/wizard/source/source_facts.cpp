@@ -2,6 +2,8 @@
 
 #include "runs/folder_walk.h"
 
+namespace wizard {
+
 namespace {
 
 void ReadProfiles(const store::Session& session, SourceFacts& facts) {
@@ -24,3 +26,5 @@ SourceFacts ReadSourceFacts(const store::Session& session) {
     facts.totalItems = walk.totalItems;
     return facts;
 }
+
+}  // namespace wizard

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace wizard {
+
 struct SourceFacts {
     std::vector<std::string> profileNames;
     std::string defaultProfile;
@@ -19,3 +21,5 @@ struct SourceFacts {
 
 // Reads the facts of the session's main store; any failure is the store's exception.
 SourceFacts ReadSourceFacts(const store::Session& session);
+
+}  // namespace wizard

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+using namespace wizard;
+
 class CompletionDialogTest : public QObject {
     Q_OBJECT
     ScriptedServices services;

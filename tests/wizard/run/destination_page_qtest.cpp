@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace wizard;
 using namespace test_support;
 using namespace run_page_test;
 
@@ -62,7 +63,7 @@ private slots:
         setenv("TZ", "UTC", 1);  // the date ranges below are the sample's times in UTC
         tzset();
     }
-    void init() { StartTest(kSplitSinglePst); }
+    void init() { StartTest(runs::kSplitSinglePst); }
     void cleanup() { EndTest(); }
 
     void controlsStartAsThePageDescribesThem_data() {
@@ -223,13 +224,13 @@ private slots:
         // Later changes of the split job's source and folders do not reach this page's run.
         job.m_arrSelectedFolders = {R"(\\Outlook\Inbox)"};
         job.m_strSourcePath = "/elsewhere.pst";
-        job.m_nSplitMode = kSplitByDate;
+        job.m_nSplitMode = runs::kSplitByDate;
         page->control<QLineEdit>(1081)->setText(Destination() + "/ ");
         page->control<QLineEdit>(1091)->setText("typed, unticked");
 
         runs::SplitRequest request = page->BuildRequest();
         job.m_pDateRangeList = nullptr;
-        QCOMPARE(request.mode, kSplitByDate);
+        QCOMPARE(request.mode, runs::kSplitByDate);
         QCOMPARE(request.sourcePath, SamplePath("aspose-source.pst"));
         QCOMPARE(request.sourcePassword, std::string("source secret"));
         QCOMPARE(request.selectedFolders, selected);

@@ -66,14 +66,14 @@ protected:
 
     void StartTestCase() {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        RegisterWizardPages();
+        wizard::RegisterWizardPages();
     }
-    void StartTest(SplitMode mode) {
+    void StartTest(runs::SplitMode mode) {
         services = PickerServices{};
-        theApp().SetServices(&services);
-        theApp().SetSessionFactory({});
+        wizard::theApp().SetServices(&services);
+        wizard::theApp().SetSessionFactory({});
         test_support::LoadSource("aspose-source.pst");
-        SplitJob& job = theApp().m_job;
+        wizard::SplitJob& job = wizard::theApp().m_job;
         job.m_strSourceSize = "1287168";
         job.m_nStoreKind = store::kStoreUnicode;
         job.m_nSplitMode = mode;
@@ -86,7 +86,7 @@ protected:
     void EndTest() {
         parent.reset();
         mainPage.reset();
-        theApp().SetServices(nullptr);
+        wizard::theApp().SetServices(nullptr);
     }
     QString Destination() const { return destination->path(); }
 };
@@ -115,7 +115,7 @@ inline QString StateOf(QWidget* control) {
 }
 
 inline QString ImagesOf(QWidget* control) {
-    auto* button = qobject_cast<ImageButton*>(control);
+    auto* button = qobject_cast<wizard::ImageButton*>(control);
     return button == nullptr ? QString() : QString("%1/%2").arg(button->image()).arg(button->hotImage());
 }
 
@@ -134,7 +134,7 @@ inline void AddControlRow(int id, const QString& text, const QString& tip, bool 
     QTest::newRow(QByteArray::number(id).constData()) << id << text << tip << visible << enabled << state << images;
 }
 // Checks the control of the table's current row on `page`.
-inline void VerifyControlRow(const QuoravelDialog& page) {
+inline void VerifyControlRow(const wizard::QuoravelDialog& page) {
     QFETCH(int, id);
     QWidget* control = page.control(id);
     QVERIFY(control != nullptr);
@@ -163,11 +163,11 @@ struct CompletionAnswer {
     std::shared_ptr<bool> shown;
 
     void ExpectIt() {
-        shown = WhenModal<COstrelNewPSTFilesDlg>([this](COstrelNewPSTFilesDlg* dialog) {
+        shown = WhenModal<wizard::COstrelNewPSTFilesDlg>([this](wizard::COstrelNewPSTFilesDlg* dialog) {
             auto* list = dialog->control<QTableWidget>(1049);
             for (int row = 0; row < list->rowCount(); ++row) files << list->item(row, 0)->text();
             folder = dialog->control<QLabel>(1109)->text();
-            failuresShown = !dialog->control(COstrelNewPSTFilesDlg::kFailureNote)->isHidden();
+            failuresShown = !dialog->control(wizard::COstrelNewPSTFilesDlg::kFailureNote)->isHidden();
             QTest::mouseClick(dialog->control(1019), Qt::LeftButton);
         });
     }
@@ -175,13 +175,13 @@ struct CompletionAnswer {
 
 // The wizard from the main page on aspose-source.pst to the tree page, and Next there with the
 // split option `optionId` chosen; null when a page on the way did not open.
-inline COstrelPSTFileSplitOptionDlg* OpenTreePageAndChoose(CQuoravelProjDlg& main, int optionId) {
+inline wizard::COstrelPSTFileSplitOptionDlg* OpenTreePageAndChoose(wizard::CQuoravelProjDlg& main, int optionId) {
     main.show();
     main.control<QLineEdit>(1018)->setText(QString::fromStdString(SamplePath("aspose-source.pst")));
     main.OnNext();
     if (main.infoPage() == nullptr) return nullptr;
     main.infoPage()->OnNext();
-    auto* tree = dynamic_cast<COstrelPSTFileSplitOptionDlg*>(main.infoPage()->treePage());
+    auto* tree = dynamic_cast<wizard::COstrelPSTFileSplitOptionDlg*>(main.infoPage()->treePage());
     if (tree == nullptr) return nullptr;
     tree->control<QRadioButton>(optionId)->click();
     tree->OnNext();

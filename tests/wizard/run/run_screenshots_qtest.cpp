@@ -21,6 +21,7 @@
 
 #include "support/screenshot.h"
 
+using namespace wizard;
 using namespace test_support;
 
 class RunScreenshots : public QObject {
@@ -40,7 +41,7 @@ private slots:
         SplitJob& job = theApp().m_job;
         job.m_nStoreKind = store::kStoreUnicode;
         job.m_strSourceSize = std::to_string(QFileInfo(QString::fromStdString(job.m_strSourcePath)).size());
-        job.m_nSplitMode = kSplitSinglePst;
+        job.m_nSplitMode = runs::kSplitSinglePst;
         job.m_arrProfileNames = {"Outlook"};
         job.m_strDefaultProfile = "Outlook";
     }
@@ -69,7 +70,7 @@ private slots:
 
     void sizePageIdleAndRunning() {
         QTemporaryDir destination(QDir::tempPath() + "/Split-XXXXXX");
-        theApp().m_job.m_nSplitMode = kSplitBySize;
+        theApp().m_job.m_nSplitMode = runs::kSplitBySize;
         StandInPage mainPage(nullptr, 102);
         COstrelSplitPSTBySizeDlg page(&mainPage);
         theApp().m_job.m_strSourceSize = "104857600";  // the sample is far below 5 MB: as if it were larger

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTimer>
 
+using namespace wizard;
 using namespace run_page_test;
 
 namespace {
@@ -53,7 +54,7 @@ class SizePageTest : public RunPageTest {
 
 private slots:
     void initTestCase() { StartTestCase(); }
-    void init() { StartTest(kSplitBySize); }
+    void init() { StartTest(runs::kSplitBySize); }
     void cleanup() { EndTest(); }
 
     void controlsStartAsThePageDescribesThem_data() {
@@ -204,7 +205,7 @@ private slots:
         page->control<QLineEdit>(1091)->setText("typed, unticked");
 
         runs::SplitRequest request = page->BuildRequest(5242880);
-        QCOMPARE(request.mode, kSplitBySize);
+        QCOMPARE(request.mode, runs::kSplitBySize);
         QCOMPARE(request.sizeLimit, std::uint64_t(5242880));
         QCOMPARE(request.sourcePath, SamplePath("aspose-source.pst"));
         QCOMPARE(request.sourcePassword, std::string("source secret"));

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace wizard;
 using namespace test_support;
 
 namespace {
@@ -103,7 +104,7 @@ private slots:
                                   "March 01, 2024 12:30:00 | March 02, 2024 00:00:00",
                               }));
         // The split job reaches the same rows as time values.
-        const std::vector<DateRange>* ranges = theApp().m_job.m_pDateRangeList;
+        const std::vector<runs::DateRange>* ranges = theApp().m_job.m_pDateRangeList;
         QVERIFY(ranges != nullptr);
         QCOMPARE(ranges->size(), std::size_t(3));
         QCOMPARE((*ranges)[1].start, At("2024-03-01 10:00:00").toSecsSinceEpoch());

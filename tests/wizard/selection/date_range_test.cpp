@@ -8,10 +8,11 @@
 #include <ctime>
 #include <string>
 
+using namespace wizard;
+
 namespace {
 
 using selection::DateRangeList;
-using runs::LocalDateTime;
 using Result = DateRangeList::AddResult;
 
 using test_support::InZone;
@@ -19,7 +20,7 @@ using test_support::InZone;
 TEST(LocalTime, TimeValuesFollowTheZoneAndStayInsideTheSpan) {
     struct Case {
         const char* zone;
-        LocalDateTime local;
+        runs::LocalDateTime local;
         std::optional<std::int64_t> value;
     };
     const Case cases[] = {
@@ -75,7 +76,7 @@ TEST(LocalTime, ParsesOnlyRealDateTimesOfTheFixedForm) {
 TEST(DateRangeList, AddRefusesEqualOrReversedBoundsAndRepeatedRanges) {
     InZone zone("UTC");
     DateRangeList list;
-    const LocalDateTime ten{2024, 3, 1, 10, 0, 0}, tenPlusOne{2024, 3, 1, 10, 0, 1}, eleven{2024, 3, 1, 11, 0, 0};
+    const runs::LocalDateTime ten{2024, 3, 1, 10, 0, 0}, tenPlusOne{2024, 3, 1, 10, 0, 1}, eleven{2024, 3, 1, 11, 0, 0};
     EXPECT_EQ(list.Add(ten, ten), Result::StartNotBeforeEnd);
     EXPECT_EQ(list.Add(eleven, ten), Result::StartNotBeforeEnd);
     EXPECT_EQ(list.Add(ten, tenPlusOne), Result::Added);
@@ -104,7 +105,7 @@ TEST(DateRangeList, RemoveKeepsTheOtherRowsInOrder) {
     InZone zone("UTC");
     DateRangeList list;
     for (int day = 1; day <= 3; ++day) ASSERT_EQ(list.Add({2024, 5, day, 0, 0, 0}, {2024, 5, day, 1, 0, 0}), Result::Added);
-    const std::vector<DateRange>* shared = &list.ranges();  // what the split job points at
+    const std::vector<runs::DateRange>* shared = &list.ranges();  // what the split job points at
     list.Remove(1);
     ASSERT_EQ(shared->size(), 2u);
     EXPECT_EQ(list.texts()[0].start, "May 01, 2024 00:00:00");

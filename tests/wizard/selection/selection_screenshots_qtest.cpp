@@ -17,6 +17,7 @@
 
 #include "support/screenshot.h"
 
+using namespace wizard;
 using namespace test_support;
 
 class SelectionScreenshots : public QObject {

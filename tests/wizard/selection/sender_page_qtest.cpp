@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+using namespace wizard;
 using namespace test_support;
 
 namespace {

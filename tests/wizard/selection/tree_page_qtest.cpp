@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 
+using namespace wizard;
 using namespace test_support;
 
 namespace {
@@ -121,7 +122,7 @@ private slots:
         QStringList expected;
         for (const auto& entry : theApp().m_job.m_arrFolderEntries) expected << QString::fromStdString(FolderPathOf(entry));
         QCOMPARE(Selected(), expected);
-        QCOMPARE(theApp().m_job.m_nSplitMode, int(kSplitBySize));
+        QCOMPARE(theApp().m_job.m_nSplitMode, int(runs::kSplitBySize));
         auto* size = dynamic_cast<StandInPage*>(page->sizePage());
         QVERIFY(size != nullptr);
         QCOMPARE(size->dialog, 174);
@@ -203,7 +204,7 @@ private slots:
     }
 
     void uncheckingTheRootRefusesNextAndLeavesTheSplitJob() {
-        theApp().m_job.m_nSplitMode = kSplitNotChosen;
+        theApp().m_job.m_nSplitMode = runs::kSplitNotChosen;
         const auto page = OpenTreePage();
         page->control<QTreeWidget>(1036)->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(NodeNamed(page->control<QTreeWidget>(1036), "SubInbox")->checkState(0), Qt::Unchecked);
@@ -212,7 +213,7 @@ private slots:
         QCOMPARE(services.notices, QStringList{"Please select file(s) to save."});
         QCOMPARE(services.noticeOwners.first(), nullptr);  // a message box without owner
         QCOMPARE(Selected(), QStringList{"left over"});
-        QCOMPARE(theApp().m_job.m_nSplitMode, int(kSplitNotChosen));
+        QCOMPARE(theApp().m_job.m_nSplitMode, int(runs::kSplitNotChosen));
         QVERIFY(page->datePage() == nullptr);
         QVERIFY(page->isVisible());
         QVERIFY(page->control(1090)->isHidden());
@@ -234,18 +235,18 @@ private slots:
             page->OnNext();
             return theApp().m_job.m_nSplitMode;
         };
-        QCOMPARE(choose(1039), int(kSplitSinglePst));
+        QCOMPARE(choose(1039), int(runs::kSplitSinglePst));
         QPointer<WizardPage> firstDestination = page->destinationPage();
         QVERIFY(dynamic_cast<StandInPage*>(firstDestination.data()) != nullptr);
-        QCOMPARE(choose(1040), int(kSplitSeparatePsts));
+        QCOMPARE(choose(1040), int(runs::kSplitSeparatePsts));
         QVERIFY(firstDestination.isNull());  // the first pass's page was deleted
         QVERIFY(page->destinationPage() != nullptr);
 
-        QCOMPARE(choose(1037), int(kSplitByDate));
+        QCOMPARE(choose(1037), int(runs::kSplitByDate));
         QVERIFY(dynamic_cast<COstrelPSTSplitByDateRangeDlg*>(page->datePage()) != nullptr);
         QVERIFY(page->datePage()->isVisible());
 
-        QCOMPARE(choose(1038), int(kSplitBySender));
+        QCOMPARE(choose(1038), int(runs::kSplitBySender));
         auto* sender = dynamic_cast<COstrelSplitPSTSenderMailIdDlg*>(page->senderPage());
         QVERIFY(sender != nullptr);
         QTRY_VERIFY(!sender->IsEnumerating());
@@ -261,7 +262,7 @@ private slots:
         QVERIFY(page->isVisible());
         QVERIFY(page->control(1090)->isHidden());
         QVERIFY(services.notices.isEmpty());
-        QCOMPARE(theApp().m_job.m_nSplitMode, int(kSplitBySize));  // written before the page is opened
+        QCOMPARE(theApp().m_job.m_nSplitMode, int(runs::kSplitBySize));  // written before the page is opened
     }
 
     void backShowsTheInformationPageAgain() {

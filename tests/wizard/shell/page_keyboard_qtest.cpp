@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace wizard;
 using namespace test_support;
 
 namespace {
@@ -52,7 +53,7 @@ private slots:
         services = ScriptedServices{};
         theApp().SetServices(&services);
         LoadSource("aspose-source.pst");
-        theApp().m_job.m_nSplitMode = kSplitSinglePst;
+        theApp().m_job.m_nSplitMode = runs::kSplitSinglePst;
         parent = std::make_unique<StandInPage>(nullptr, 0);
     }
     void cleanup() {

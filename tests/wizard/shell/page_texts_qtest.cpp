@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+using namespace wizard;
 using namespace test_support;
 
 namespace {
@@ -41,7 +42,7 @@ private slots:
         services = ScriptedServices{};
         theApp().SetServices(&services);
         LoadSource("aspose-source.pst");
-        theApp().m_job.m_nSplitMode = kSplitSinglePst;
+        theApp().m_job.m_nSplitMode = runs::kSplitSinglePst;
     }
     void cleanup() { theApp().SetServices(nullptr); }
 

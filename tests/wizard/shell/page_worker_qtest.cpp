@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+using namespace wizard;
+
 namespace {
 
 // A page as the run pages build one: a running flag its work reads, cleared by the destructor,

@@ -19,6 +19,8 @@
 
 #include "support/screenshot.h"
 
+using namespace wizard;
+
 class Screenshots : public QObject {
     Q_OBJECT
     QString folder;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace wizard;
+
 class SingleInstanceTest : public QObject {
     Q_OBJECT
     QTemporaryDir temp;  // our own temporary folder, so other wizards on the machine don't count

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wizard;
+
 TEST(SplitJob, StartsEmpty) {
     const SplitJob job;
     EXPECT_TRUE(job.m_strSourceSize.empty());
@@ -15,12 +17,12 @@ TEST(SplitJob, StartsEmpty) {
     EXPECT_TRUE(job.m_arrSelectedFolders.empty());
     EXPECT_TRUE(job.m_arrSelectedSenderAddresses.empty());
     EXPECT_TRUE(job.m_strDefaultProfile.empty());
-    EXPECT_EQ(job.m_nSplitMode, kSplitNotChosen);
+    EXPECT_EQ(job.m_nSplitMode, runs::kSplitNotChosen);
 }
 
 TEST(SplitJob, OwnedByTheOneApplicationObject) {
     EXPECT_EQ(&theApp(), &theApp());
-    theApp().m_job.m_nSplitMode = kSplitByDate;
-    EXPECT_EQ(theApp().m_job.m_nSplitMode, kSplitByDate);
+    theApp().m_job.m_nSplitMode = runs::kSplitByDate;
+    EXPECT_EQ(theApp().m_job.m_nSplitMode, runs::kSplitByDate);
     theApp().m_job = SplitJob{};
 }

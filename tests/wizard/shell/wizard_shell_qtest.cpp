@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace wizard;
+
 namespace {
 
 // A page with a Next that opens another StubPage into its slot, and a path box.

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace wizard;
+
 class ChosenSourceTest : public QObject {
     Q_OBJECT
     ScriptedServices services;

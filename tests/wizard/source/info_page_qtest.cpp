@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace wizard;
+
 class InfoPageTest : public QObject {
     Q_OBJECT
     ScriptedServices services;

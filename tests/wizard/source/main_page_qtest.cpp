@@ -21,6 +21,8 @@
 #include <atomic>
 #include <future>
 
+using namespace wizard;
+
 namespace {
 
 QString Sample(const char* name) { return QString::fromStdString(test_support::SamplePath(name)); }
