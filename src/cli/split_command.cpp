@@ -14,6 +14,7 @@
 #include "cli/password_file.h"
 #include "cli/source_session.h"
 #include "cli/split_progress.h"
+#include "runs/date_range_list.h"
 #include "runs/folder_walk.h"
 #include "runs/local_time.h"
 #include "runs/run_summary.h"
@@ -38,18 +39,30 @@ runs::SplitMode ModeNamed(const std::optional<std::string>& name) {
     throw UsageError("--mode takes size, date, sender, single or separate");
 }
 
-// "YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS", local time, start before end.
-runs::DateRange RangeNamed(const std::string& text) {
+// Adds "YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS" (local time, start before end) to `ranges`,
+// refused as the date page refuses it. A range given twice selects nothing more and is taken once.
+void AddRangeNamed(runs::DateRangeList& ranges, const std::string& text) {
     const auto dots = text.find("..");
     const auto bad = [&](const std::string& why) { return UsageError("--range \"" + text + "\": " + why); };
     if (dots == std::string::npos) throw bad("takes START..END");
     const auto start = runs::ParseLocalDateTime(text.substr(0, dots));
     const auto end = runs::ParseLocalDateTime(text.substr(dots + 2));
     if (!start || !end) throw bad("each bound is YYYY-MM-DD HH:MM:SS");
-    const auto startValue = runs::TimeValueFromLocal(*start), endValue = runs::TimeValueFromLocal(*end);
-    if (!startValue || !endValue) throw bad("dates run from 1970 to 3000");
-    if (*startValue >= *endValue) throw bad("the start must come before the end");
-    return {*startValue, *endValue};
+    using Result = runs::DateRangeList::AddResult;
+    switch (const Result result = ranges.Add(*start, *end)) {
+    case Result::Added:
+    case Result::Duplicate:
+        return;
+    case Result::StartSkipped:
+    case Result::EndSkipped:
+    case Result::StartTwice:
+    case Result::EndTwice:
+        throw bad(runs::DaylightSavingMessage(result, *start, *end));
+    case Result::Unrepresentable:
+        throw bad("dates run from 1970 to 3000");
+    case Result::StartNotBeforeEnd:
+        throw bad("the start must come before the end");
+    }
 }
 
 std::string SourceSizeText(const std::string& path) {
@@ -115,7 +128,9 @@ runs::SplitRequest ReadRequest(const Arguments& arguments) {
     const auto dest = arguments.value("--dest");
     if (!dest) throw UsageError("split needs --dest DIR");
     request.destination = *dest;
-    for (const auto& range : arguments.values("--range")) request.dateRanges.push_back(RangeNamed(range));
+    runs::DateRangeList ranges;
+    for (const auto& range : arguments.values("--range")) AddRangeNamed(ranges, range);
+    request.dateRanges = ranges.ranges();
     request.senderAddresses = arguments.values("--sender");
     if (request.mode == runs::kSplitBySender && request.senderAddresses.empty())
         throw UsageError("--mode sender needs at least one --sender ADDRESS");

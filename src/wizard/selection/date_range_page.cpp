@@ -30,21 +30,6 @@ QString ShortDateFormat() {
     return format;
 }
 
-// A bound that the local clock skips or shows twice is refused with the reason, so that no
-// time is moved or picked for the user without a word.
-QString DaylightSavingMessage(selection::DateRangeList::AddResult result, const runs::LocalDateTime& start,
-                              const runs::LocalDateTime& end) {
-    using Result = selection::DateRangeList::AddResult;
-    const bool isStart = result == Result::StartSkipped || result == Result::StartTwice;
-    const QString bound = QString("The %1 date and time %2")
-                              .arg(isStart ? "start" : "end", QString::fromStdString(runs::LocalText(isStart ? start : end)));
-    if (result == Result::StartSkipped || result == Result::EndSkipped)
-        return bound + " does not exist in this time zone: the clocks skip that hour when daylight saving "
-                       "time begins. Please choose another time.";
-    return bound + " happens twice in this time zone: the clocks repeat that hour when daylight saving "
-                   "time ends. Please choose a time outside that hour.";
-}
-
 }  // namespace
 
 COstrelPSTSplitByDateRangeDlg::COstrelPSTSplitByDateRangeDlg(WizardPage* parentPage)
@@ -117,7 +102,7 @@ void COstrelPSTSplitByDateRangeDlg::BuildNavigation() {
 }
 
 void COstrelPSTSplitByDateRangeDlg::OnAdd() {
-    using Result = selection::DateRangeList::AddResult;
+    using Result = runs::DateRangeList::AddResult;
     const runs::LocalDateTime start = Compose(m_startDate, m_startTime);
     const runs::LocalDateTime end = Compose(m_endDate, m_endTime);
     const Result result = m_ranges.Add(start, end);
@@ -129,7 +114,7 @@ void COstrelPSTSplitByDateRangeDlg::OnAdd() {
     case Result::EndSkipped:
     case Result::StartTwice:
     case Result::EndTwice:
-        services().Notice(this, DaylightSavingMessage(result, start, end));
+        services().Notice(this, QString::fromStdString(runs::DaylightSavingMessage(result, start, end)));
         return;
     case Result::Unrepresentable:
         // The span is fixed in UTC; the user picks local times, so say where it lies locally.
@@ -148,7 +133,7 @@ void COstrelPSTSplitByDateRangeDlg::OnAdd() {
     }
 }
 
-void COstrelPSTSplitByDateRangeDlg::AppendRow(const selection::RangeTexts& texts) {
+void COstrelPSTSplitByDateRangeDlg::AppendRow(const runs::RangeTexts& texts) {
     const int row = m_list->rowCount();
     m_list->insertRow(row);
     m_list->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(texts.start)));

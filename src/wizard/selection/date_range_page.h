@@ -7,8 +7,8 @@
 // Controls: 1113 group, 1056/1086 start date and time, 1057/1087 end date and time, 1059 list,
 // 1060 Add, 1061 Remove, 1020 Next, 1022 Back, 1023 Home; 1019, 2, 1046, 1016 chrome.
 
+#include "runs/date_range_list.h"
 #include "wizard/shell/wizard_page.h"
-#include "wizard/selection/date_range_list.h"
 
 #include <memory>
 
@@ -29,21 +29,21 @@ public:
     void OnRemove();
     void OnNext();
 
-    const selection::DateRangeList& rangeList() const { return m_ranges; }
+    const runs::DateRangeList& rangeList() const { return m_ranges; }
     WizardPage* destinationPage() const { return m_pDestinationPage.get(); }
 
 private:
     void BuildPickers();
     void BuildList();
     void BuildNavigation();
-    void AppendRow(const selection::RangeTexts& texts);
+    void AppendRow(const runs::RangeTexts& texts);
 
     QDateEdit* m_startDate = nullptr;
     QTimeEdit* m_startTime = nullptr;
     QDateEdit* m_endDate = nullptr;
     QTimeEdit* m_endTime = nullptr;
     QTableWidget* m_list = nullptr;
-    selection::DateRangeList m_ranges;
+    runs::DateRangeList m_ranges;
     std::unique_ptr<WizardPage> m_pDestinationPage;  // page slot
 };
 

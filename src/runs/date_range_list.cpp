@@ -1,14 +1,9 @@
-#include "wizard/selection/date_range_list.h"
+#include "runs/date_range_list.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace wizard {
-
-namespace selection {
-
-using runs::BoundText;
-using runs::TimeValueFromLocal;
+namespace runs {
 namespace {
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
@@ -19,10 +14,9 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-DateRangeList::AddResult DateRangeList::Add(const runs::LocalDateTime& start, const runs::LocalDateTime& end) {
-    using runs::LocalOccurrence;
-    const LocalOccurrence startOccurs = runs::OccurrenceOfLocal(start);
-    const LocalOccurrence endOccurs = runs::OccurrenceOfLocal(end);
+DateRangeList::AddResult DateRangeList::Add(const LocalDateTime& start, const LocalDateTime& end) {
+    const LocalOccurrence startOccurs = OccurrenceOfLocal(start);
+    const LocalOccurrence endOccurs = OccurrenceOfLocal(end);
     if (startOccurs == LocalOccurrence::Skipped) return AddResult::StartSkipped;
     if (endOccurs == LocalOccurrence::Skipped) return AddResult::EndSkipped;
     if (startOccurs == LocalOccurrence::Twice) return AddResult::StartTwice;
@@ -51,6 +45,17 @@ void DateRangeList::Remove(std::size_t row) {
     m_texts.erase(m_texts.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
-}  // namespace selection
+std::string DaylightSavingMessage(DateRangeList::AddResult result, const LocalDateTime& start,
+                                  const LocalDateTime& end) {
+    using Result = DateRangeList::AddResult;
+    const bool isStart = result == Result::StartSkipped || result == Result::StartTwice;
+    const std::string bound = std::string("The ") + (isStart ? "start" : "end") + " date and time " +
+                              LocalText(isStart ? start : end);
+    if (result == Result::StartSkipped || result == Result::EndSkipped)
+        return bound + " does not exist in this time zone: the clocks skip that hour when daylight saving "
+                       "time begins. Please choose another time.";
+    return bound + " happens twice in this time zone: the clocks repeat that hour when daylight saving "
+                   "time ends. Please choose a time outside that hour.";
+}
 
-}  // namespace wizard
+}  // namespace runs

@@ -1,4 +1,4 @@
-#include "wizard/selection/date_range_list.h"
+#include "runs/date_range_list.h"
 #include "runs/local_time.h"
 #include "support/time_zone.h"
 
@@ -8,11 +8,9 @@
 #include <ctime>
 #include <string>
 
-using namespace wizard;
-
 namespace {
 
-using selection::DateRangeList;
+using runs::DateRangeList;
 using Result = DateRangeList::AddResult;
 
 using test_support::InZone;
