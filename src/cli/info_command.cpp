@@ -1,36 +1,22 @@
 #include "cli/info_command.h"
 
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "cli/arguments.h"
 #include "cli/command_error.h"
 #include "cli/source_session.h"
 #include "runs/folder_walk.h"
+#include "runs/source_size.h"
 #include "runs/store_kind_text.h"
 
 namespace cli {
-namespace {
-
-// The size as the information page shows it: decimal digits, or nothing when the file cannot be
-// opened for reading. Only a regular file is opened: opening a FIFO would wait for a writer.
-std::string SizeText(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
-    if (!std::ifstream(path, std::ios::binary)) return {};
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? std::string() : std::to_string(size);
-}
-
-}  // namespace
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments arguments(args, {{"--password-file"}, {}});
     if (arguments.positionals().size() != 1) throw UsageError("info takes one SOURCE");
     const auto& path = arguments.positionals().front();
 
-    const auto size = SizeText(path);
+    const auto size = runs::SourceSizeText(path);
     const SourceSession source(path, arguments.value("--password-file"), err);
     try {
         const auto store = source.mainStore();

@@ -19,6 +19,7 @@
 #include "runs/local_time.h"
 #include "runs/run_summary.h"
 #include "runs/size_limit.h"
+#include "runs/source_size.h"
 #include "runs/split_run.h"
 #include "store/store_error.h"
 
@@ -65,12 +66,6 @@ void AddRangeNamed(runs::DateRangeList& ranges, const std::string& text) {
     }
 }
 
-std::string SourceSizeText(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? std::string() : std::to_string(size);
-}
-
 // Every folder when none is given; a folder the source does not have is a usage error. Each
 // path is taken as the source spells it, since folder names are compared without regard to case.
 std::vector<std::string> SelectedFolders(const SourceSession& source, const std::vector<std::string>& paths) {
@@ -101,7 +96,7 @@ runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::str
                          " cannot go with --new-password-file: files with a password are written with "
                          "compressible encryption");
     if (passwordFile) options.password = ReadNewPasswordFile(*passwordFile);
-    options.formatCode = runs::FormatCode(AnsiNamed(arguments.value("--format")), SourceSizeText(sourcePath));
+    options.formatCode = runs::FormatCode(AnsiNamed(arguments.value("--format")), runs::SourceSizeText(sourcePath));
     options.encryptionCode = runs::EncryptionCode(encryption.value_or(runs::Encryption::None));
     return options;
 }
@@ -115,7 +110,7 @@ std::uint64_t SizeLimit(const Arguments& arguments, const runs::SplitRequest& re
     if (unit && *unit != "MB" && *unit != "GB") throw UsageError("--unit takes MB or GB");
     const auto check = runs::CheckSizeEntry({size, unit, request.destination,
                                              arguments.value("--new-password-file").has_value(),
-                                             request.output.password, SourceSizeText(request.sourcePath)});
+                                             request.output.password, runs::SourceSizeText(request.sourcePath)});
     if (check.refusal) throw UsageError(*check.refusal);
     return check.limit;
 }

@@ -106,18 +106,12 @@ void COstrelPSTSplitDesPathDlg::BuildProgress() {
 }
 
 runs::SplitRequest COstrelPSTSplitDesPathDlg::BuildRequest() const {
-    const SplitJob& job = theApp().m_job;
-    runs::SplitRequest request;
-    request.mode = static_cast<runs::SplitMode>(job.m_nSplitMode);
-    request.sourcePath = m_strSourcePath;
-    request.sourcePassword = m_strSourcePassword;
-    request.selectedFolders = m_arrSelectedFolders;
-    request.destination = m_options.Destination().toStdString();
-    request.output = m_options.Chosen(m_strSourceSize);
-    request.profileName = m_options.ChosenProfile();
-    if (job.m_pDateRangeList != nullptr) request.dateRanges = *job.m_pDateRangeList;
-    request.senderAddresses = job.m_arrSelectedSenderAddresses;
-    return request;
+    SplitJob job = theApp().m_job;
+    job.m_strSourcePath = m_strSourcePath;
+    job.m_strSourcePassword = m_strSourcePassword;
+    job.m_strSourceSize = m_strSourceSize;
+    job.m_arrSelectedFolders = m_arrSelectedFolders;
+    return m_options.Request(job);
 }
 
 void COstrelPSTSplitDesPathDlg::OnSplitPstFile() {

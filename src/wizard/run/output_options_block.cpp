@@ -159,6 +159,20 @@ bool OutputOptionsBlock::ApplyPassword() const { return m_applyPassword->isCheck
 
 QString OutputOptionsBlock::Password() const { return m_password->text(); }
 
+runs::SplitRequest OutputOptionsBlock::Request(const SplitJob& job) const {
+    runs::SplitRequest request;
+    request.mode = static_cast<runs::SplitMode>(job.m_nSplitMode);
+    request.sourcePath = job.m_strSourcePath;
+    request.sourcePassword = job.m_strSourcePassword;
+    request.selectedFolders = job.m_arrSelectedFolders;
+    if (job.m_pDateRangeList != nullptr) request.dateRanges = *job.m_pDateRangeList;
+    request.senderAddresses = job.m_arrSelectedSenderAddresses;
+    request.destination = Destination().toStdString();
+    request.output = Chosen(job.m_strSourceSize);
+    request.profileName = ChosenProfile();
+    return request;
+}
+
 runs::OutputOptions OutputOptionsBlock::Chosen(const std::string& sourceSize) const {
     runs::OutputOptions options;
     if (ApplyPassword()) options.password = Password().toStdString();

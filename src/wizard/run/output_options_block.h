@@ -1,7 +1,8 @@
 #pragma once
 // The choices both run pages offer for the new files, in one group box: the destination folder
 // and its browse button, the password, the format, the encryption and the mail profile the files
-// are attached to; and what those choices give a run (runs::OutputOptions and the profile name).
+// are attached to; and the request a run page starts its run with, those choices added to the
+// split job's.
 //
 // The block's controls are the page's: each is registered on the page under its id. Shared ids:
 // 1081 destination, 1078 browse, 1031 Apply Password, 1091 password, 1105 Show Password,
@@ -9,6 +10,8 @@
 // encryption list, the info buttons and the order of the encryption kinds (OutputOptionIds).
 
 #include "runs/output_options.h"
+#include "runs/split_request.h"
+#include "wizard/shell/split_job.h"
 
 #include <QRect>
 #include <QString>
@@ -67,16 +70,21 @@ public:
     QString Destination() const;  // as typed
     bool ApplyPassword() const;
     QString Password() const;  // as typed, whether or not it applies
-    // The password only when Apply Password is ticked; ANSI only for a source below 3 GiB.
-    runs::OutputOptions Chosen(const std::string& sourceSize) const;
-    // The profile to attach the outputs to: none when the box is unticked or no name is chosen.
-    std::optional<std::string> ChosenProfile() const;
+    // The run request: the rule, source, selected folders, date ranges and sender addresses of
+    // `job`, and the destination, output options and profile as the block shows them. A page
+    // passes the split job with its own copies in place of the fields it took when it was built.
+    runs::SplitRequest Request(const SplitJob& job) const;
 
     // Every choice of the block. The password and profile boxes follow only while their check
     // boxes are ticked: otherwise they stay disabled.
     void SetEnabled(bool enabled);
 
 private:
+    // The password only when Apply Password is ticked; ANSI only for a source below 3 GiB.
+    runs::OutputOptions Chosen(const std::string& sourceSize) const;
+    // The profile to attach the outputs to: none when the box is unticked or no name is chosen.
+    std::optional<std::string> ChosenProfile() const;
+
     void BuildDestination(QWidget* page, const AddControl& add, const QString& browseTitle);
     void BuildPassword(QWidget* page, const AddControl& add, int infoId);
     void BuildFormat(QWidget* page, const AddControl& add);

@@ -102,15 +102,10 @@ runs::SizeEntry COstrelSplitPSTBySizeDlg::Entry() const {
 }
 
 runs::SplitRequest COstrelSplitPSTBySizeDlg::BuildRequest(std::uint64_t sizeLimit) const {
-    const SplitJob& job = theApp().m_job;
-    runs::SplitRequest request;
-    request.mode = runs::kSplitBySize;
-    request.sourcePath = job.m_strSourcePath;
-    request.sourcePassword = job.m_strSourcePassword;
-    request.selectedFolders = m_arrSelectedFolders;
-    request.destination = m_options.Destination().toStdString();
-    request.output = m_options.Chosen(job.m_strSourceSize);
-    request.profileName = m_options.ChosenProfile();
+    SplitJob job = theApp().m_job;
+    job.m_nSplitMode = runs::kSplitBySize;
+    job.m_arrSelectedFolders = m_arrSelectedFolders;
+    runs::SplitRequest request = m_options.Request(job);
     request.sizeLimit = sizeLimit;
     return request;
 }

@@ -148,7 +148,7 @@ void CQuoravelProjDlg::OnNext() {
         return;
     }
     const std::string path = typedPath.toStdString();
-    const std::string size = SourceSizeText(path);
+    const std::string size = runs::SourceSizeText(path);
 
     std::unique_ptr<store::Session> session;
     try {
