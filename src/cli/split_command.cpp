@@ -102,7 +102,7 @@ runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::str
 }
 
 // The size entry's checks, in the wizard's order and with its messages.
-std::uint64_t SizeLimit(const Arguments& arguments, const runs::SplitRequest& request) {
+std::uint64_t OutputSizeLimit(const Arguments& arguments, const runs::SplitRequest& request) {
     const std::string size = arguments.value("--size").value_or("");
     if (size.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError("--size takes a whole number of MB or GB");
@@ -131,7 +131,7 @@ runs::SplitRequest ReadRequest(const Arguments& arguments) {
         throw UsageError("--mode sender needs at least one --sender ADDRESS");
     request.profileName = arguments.value("--profile");
     request.output = ReadOutputOptions(arguments, request.sourcePath);
-    if (request.mode == runs::kSplitBySize) request.sizeLimit = SizeLimit(arguments, request);
+    if (request.mode == runs::kSplitBySize) request.outputSizeLimit = OutputSizeLimit(arguments, request);
     return request;
 }
 

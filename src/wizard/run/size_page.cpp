@@ -101,12 +101,12 @@ runs::SizeEntry COstrelSplitPSTBySizeDlg::Entry() const {
     return entry;
 }
 
-runs::SplitRequest COstrelSplitPSTBySizeDlg::BuildRequest(std::uint64_t sizeLimit) const {
+runs::SplitRequest COstrelSplitPSTBySizeDlg::BuildRequest(std::uint64_t outputSizeLimit) const {
     SplitJob job = theApp().m_job;
     job.m_nSplitMode = runs::kSplitBySize;
     job.m_arrSelectedFolders = m_arrSelectedFolders;
     runs::SplitRequest request = m_options.Request(job);
-    request.sizeLimit = sizeLimit;
+    request.outputSizeLimit = outputSizeLimit;
     return request;
 }
 

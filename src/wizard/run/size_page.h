@@ -38,8 +38,8 @@ public:
 
     void OnSplitPstFile() override;
 
-    // The run "Split PST file" starts with the page as it stands, once its entry gave `sizeLimit`.
-    runs::SplitRequest BuildRequest(std::uint64_t sizeLimit) const;
+    // The run "Split PST file" starts with the page as it stands, once its entry gave the limit.
+    runs::SplitRequest BuildRequest(std::uint64_t outputSizeLimit) const;
 
 private:
     void BuildSizeEntry();

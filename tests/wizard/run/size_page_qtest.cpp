@@ -206,7 +206,7 @@ private slots:
 
         runs::SplitRequest request = page->BuildRequest(5242880);
         QCOMPARE(request.mode, runs::kSplitBySize);
-        QCOMPARE(request.sizeLimit, std::uint64_t(5242880));
+        QCOMPARE(request.outputSizeLimit, std::uint64_t(5242880));
         QCOMPARE(request.sourcePath, SamplePath("aspose-source.pst"));
         QCOMPARE(request.sourcePassword, std::string("source secret"));
         QCOMPARE(request.selectedFolders, selected);
