@@ -64,9 +64,11 @@ std::vector<std::string> ItemLines(const ToolResult& summary) {
 
 // What readpst exports of several stores together, by folder below the top (readpst leaves some
 // classes out, such as posts and distribution lists, so outputs are held against what it exports
-// of the source). Its exports vary from run to run at times: the best of three runs is taken.
-bool ReadpstAgreesWithSource(const std::vector<std::string>& outputs, const std::string& source, bool everything) {
-    auto expected = ReadpstCounts(source, source + ".readpst");
+// of the source). Its exports vary from run to run at times: the best of three runs is taken. The
+// source's export goes to `scratch`, never beside the sample.
+bool ReadpstAgreesWithSource(const std::vector<std::string>& outputs, const std::string& source, bool everything,
+                             const ScratchFolder& scratch) {
+    auto expected = ReadpstCounts(source, scratch.file("source.readpst"));
     expected.erase("");
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::map<std::string, int> counts;
@@ -125,7 +127,7 @@ TEST_P(EverySample, EveryReaderReadsTheOutputsWithTheSourcesItems) {
         }
         std::sort(copied.begin(), copied.end());
         const bool everything = mode != runs::kSplitByDate && mode != runs::kSplitBySender;
-        EXPECT_TRUE(ReadpstAgreesWithSource(page.report->outputs, source, everything));
+        EXPECT_TRUE(ReadpstAgreesWithSource(page.report->outputs, source, everything, scratch));
         EXPECT_EQ(copied.size(), page.report->itemsCopied);
         if (everything) {
             EXPECT_EQ(copied, sourceItems);
