@@ -2,10 +2,10 @@
 // (as the desktop's "Open with" passes it) starts the wizard with that file chosen. Without a
 // display the wizard does not start: the program says so before Qt would abort.
 
-#include "app/quoravel_app.h"
+#include "wizard/shell/quoravel_app.h"
 #include "cli/command_line.h"
 #include "cli/display_check.h"
-#include "wizard_composition.h"
+#include "wizard/composition.h"
 
 #include <filesystem>
 #include <iostream>
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && !NamesFileForWizard(args)) return cli::Run(args, std::cout, std::cerr);
     if (cli::TellWhenNoDisplay(std::cerr)) return 1;
-    RegisterWizardPages();
+    wizard::RegisterWizardPages();
     const std::string chosenSource = args.empty() ? std::string() : args.front();
-    return theApp().RunWizard(argc, argv, [&] { return CreateFirstPage(chosenSource); });
+    return wizard::theApp().RunWizard(argc, argv, [&] { return wizard::CreateFirstPage(chosenSource); });
 }

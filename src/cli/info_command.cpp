@@ -1,8 +1,6 @@
 #include "cli/info_command.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <vector>
 
@@ -11,20 +9,11 @@
 #include "cli/folder_paths.h"
 #include "cli/printable_text.h"
 #include "cli/source_session.h"
+#include "runs/source_size.h"
 #include "runs/store_kind_text.h"
 
 namespace cli {
 namespace {
-
-// The size as the information page shows it: decimal digits, or nothing when the file cannot be
-// opened for reading. Only a regular file is opened: opening a FIFO would wait for a writer.
-std::string SizeText(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
-    if (!std::ifstream(path, std::ios::binary)) return {};
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? std::string() : std::to_string(size);
-}
 
 // One folder as the split job holds it: "\\Outlook\Inbox[8]\IPM.Note", the count left out when
 // the folder holds no items.
@@ -46,7 +35,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (arguments.positionals().size() != 1) throw UsageError("info takes one SOURCE");
     const auto& path = arguments.positionals().front();
 
-    const auto size = SizeText(path);
+    const auto size = runs::SourceSizeText(path);
     const SourceSession source(path, arguments.value("--password-file"), err);
     try {
         const auto store = source.mainStore();

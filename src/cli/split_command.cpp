@@ -17,9 +17,11 @@
 #include "cli/printable_text.h"
 #include "cli/source_session.h"
 #include "cli/split_progress.h"
+#include "runs/date_range_list.h"
 #include "runs/local_time.h"
 #include "runs/run_summary.h"
 #include "runs/size_limit.h"
+#include "runs/source_size.h"
 #include "runs/split_run.h"
 #include "store/store_error.h"
 
@@ -43,24 +45,30 @@ runs::SplitMode ModeNamed(const std::optional<std::string>& name) {
     throw UsageError("--mode takes size, date, sender, single, separate, year or month");
 }
 
-// "YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS", local time, start before end.
-runs::DateRange RangeNamed(const std::string& text) {
+// Adds "YYYY-MM-DD HH:MM:SS..YYYY-MM-DD HH:MM:SS" (local time, start before end) to `ranges`,
+// refused as the date page refuses it. A range given twice selects nothing more and is taken once.
+void AddRangeNamed(runs::DateRangeList& ranges, const std::string& text) {
     const auto dots = text.find("..");
     const auto bad = [&](const std::string& why) { return UsageError("--range \"" + Printable(text) + "\": " + why); };
     if (dots == std::string::npos) throw bad("takes START..END");
     const auto start = runs::ParseLocalDateTime(text.substr(0, dots));
     const auto end = runs::ParseLocalDateTime(text.substr(dots + 2));
     if (!start || !end) throw bad("each bound is YYYY-MM-DD HH:MM:SS");
-    const auto startValue = runs::TimeValueFromLocal(*start), endValue = runs::TimeValueFromLocal(*end);
-    if (!startValue || !endValue) throw bad("dates run from 1970 to 3000");
-    if (*startValue >= *endValue) throw bad("the start must come before the end");
-    return {*startValue, *endValue};
-}
-
-std::string SourceSizeText(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return ec ? std::string() : std::to_string(size);
+    using Result = runs::DateRangeList::AddResult;
+    switch (const Result result = ranges.Add(*start, *end)) {
+    case Result::Added:
+    case Result::Duplicate:
+        return;
+    case Result::StartSkipped:
+    case Result::EndSkipped:
+    case Result::StartTwice:
+    case Result::EndTwice:
+        throw bad(runs::DaylightSavingMessage(result, *start, *end));
+    case Result::Unrepresentable:
+        throw bad("dates run from 1970 to 3000");
+    case Result::StartNotBeforeEnd:
+        throw bad("the start must come before the end");
+    }
 }
 
 // Files with a new password are always written with compressible encryption: another kind
@@ -74,13 +82,13 @@ runs::OutputOptions ReadOutputOptions(const Arguments& arguments, const std::str
                          " cannot go with --new-password-file: files with a password are written with "
                          "compressible encryption");
     if (passwordFile) options.password = ReadNewPasswordFile(*passwordFile);
-    options.formatCode = runs::FormatCode(AnsiNamed(arguments.value("--format")), SourceSizeText(sourcePath));
+    options.formatCode = runs::FormatCode(AnsiNamed(arguments.value("--format")), runs::SourceSizeText(sourcePath));
     options.encryptionCode = runs::EncryptionCode(encryption.value_or(runs::Encryption::None));
     return options;
 }
 
 // The size entry's checks, in the wizard's order and with its messages.
-std::uint64_t SizeLimit(const Arguments& arguments, const runs::SplitRequest& request) {
+std::uint64_t OutputSizeLimit(const Arguments& arguments, const runs::SplitRequest& request) {
     const std::string size = arguments.value("--size").value_or("");
     if (size.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError("--size takes a whole number of MB or GB");
@@ -88,7 +96,7 @@ std::uint64_t SizeLimit(const Arguments& arguments, const runs::SplitRequest& re
     if (unit && *unit != "MB" && *unit != "GB") throw UsageError("--unit takes MB or GB");
     const auto check = runs::CheckSizeEntry({size, unit, request.destination,
                                              arguments.value("--new-password-file").has_value(),
-                                             request.output.password, SourceSizeText(request.sourcePath)});
+                                             request.output.password, runs::SourceSizeText(request.sourcePath)});
     if (check.refusal) throw UsageError(Printable(*check.refusal));
     return check.limit;
 }
@@ -101,13 +109,15 @@ runs::SplitRequest ReadRequest(const Arguments& arguments) {
     const auto dest = arguments.value("--dest");
     if (!dest) throw UsageError("split needs --dest DIR");
     request.destination = *dest;
-    for (const auto& range : arguments.values("--range")) request.dateRanges.push_back(RangeNamed(range));
+    runs::DateRangeList ranges;
+    for (const auto& range : arguments.values("--range")) AddRangeNamed(ranges, range);
+    request.dateRanges = ranges.ranges();
     request.senderAddresses = arguments.values("--sender");
     if (request.mode == runs::kSplitBySender && request.senderAddresses.empty())
         throw UsageError("--mode sender needs at least one --sender ADDRESS");
     request.profileName = arguments.value("--profile");
     request.output = ReadOutputOptions(arguments, request.sourcePath);
-    if (request.mode == runs::kSplitBySize) request.sizeLimit = SizeLimit(arguments, request);
+    if (request.mode == runs::kSplitBySize) request.outputSizeLimit = OutputSizeLimit(arguments, request);
     return request;
 }
 

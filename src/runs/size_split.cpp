@@ -108,7 +108,7 @@ private:
         } catch (const store::StoreError& error) {
             m_run.report.itemsNotCopied.Add(name + ": " + error.description());
             HaltAtWriteFailure(error, m_run.report);
-            LimitOutput(m_run.request.sizeLimit);
+            LimitOutput(m_run.request.outputSizeLimit);
             return !m_run.report.halted;
         }
         m_run.report.notes.push_back(name + " is larger than the size limit alone: it has a file of its own (" +
@@ -131,8 +131,8 @@ private:
     // folder tree before its first item.
     void RequireRoomForItems(const store::Session& output) {
         const auto bound = output.StoreList()->MainStore()->ClosedSizeBound();
-        if (!bound || *bound <= m_run.request.sizeLimit) return;
-        throw EarlyStop("The size limit of " + std::to_string(m_run.request.sizeLimit) +
+        if (!bound || *bound <= m_run.request.outputSizeLimit) return;
+        throw EarlyStop("The size limit of " + std::to_string(m_run.request.outputSizeLimit) +
                         " bytes is less than a new PST file with the source's folders takes (up to " +
                         std::to_string(*bound) + " bytes). Please enter a larger size.");
     }
@@ -144,7 +144,7 @@ private:
         try {
             auto output = CreateMirroredOutput(m_run, m_source.tree, m_name);
             RequireRoomForItems(*output.session);
-            output.session->StoreList()->MainStore()->LimitFileSize(m_run.request.sizeLimit);
+            output.session->StoreList()->MainStore()->LimitFileSize(m_run.request.outputSizeLimit);
             m_output = std::move(output);
         } catch (const store::StoreError& error) {
             m_run.report.outputsNotCreated.Add(m_name.path + ": " + error.description() +

@@ -24,7 +24,7 @@ struct SplitRequest {
     std::optional<std::string> profileName;    // attach the outputs to this profile when set
     std::vector<DateRange> dateRanges;         // mode 2
     std::vector<std::string> senderAddresses;  // mode 3
-    std::uint64_t sizeLimit = 0;               // mode 1: bytes of item sizes an output passes at most by one item
+    std::uint64_t outputSizeLimit = 0;         // mode 1: the size the user chose for each output file
 };
 
 }  // namespace runs

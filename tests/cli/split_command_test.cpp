@@ -5,6 +5,7 @@
 #include "cli/split_progress.h"
 #include "support/file_size_limit.h"
 #include "support/scratch_folder.h"
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,30 @@ TEST_F(SplitCommand, UsageErrorsExitTwoAndNameWhatIsWrong) {
     for (const auto& c : cases) {
         const auto result = Split(c.args);
         EXPECT_EQ(result.code, 2) << c.says;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_TRUE(fs::is_empty(m_dest.path()));
+}
+
+// A range bound the local clock skips or shows twice is refused as the date page refuses it,
+// with the page's message.
+TEST_F(SplitCommand, ARangeBoundTheClocksSkipOrRepeatIsRefusedAsOnTheDatePage) {
+    test_support::InZone berlin("Europe/Berlin");
+    const struct {
+        const char* range;
+        std::string says;
+    } cases[] = {
+        {"2024-03-31 02:30:00..2024-03-31 04:00:00",
+         "The start date and time March 31, 2024 02:30:00 does not exist in this time zone: the clocks skip "
+         "that hour when daylight saving time begins. Please choose another time."},
+        {"2024-10-27 00:00:00..2024-10-27 02:30:00",
+         "The end date and time October 27, 2024 02:30:00 happens twice in this time zone: the clocks repeat "
+         "that hour when daylight saving time ends. Please choose a time outside that hour."},
+    };
+    for (const auto& c : cases) {
+        const auto result = Split({"--mode", "date", "--range", c.range});
+        EXPECT_EQ(result.code, 2) << result.err;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }

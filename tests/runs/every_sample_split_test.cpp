@@ -90,7 +90,7 @@ runs::SplitRequest RequestFor(const Sample& sample, runs::SplitMode mode, const 
     request.destination = destination;
     request.dateRanges = {{runs::kFirstTimeValue, runs::kLastTimeValue}};
     request.senderAddresses = addresses;
-    request.sizeLimit = std::max<std::uint64_t>(fs::file_size(request.sourcePath) / 2, store::kSmallestPstFile);
+    request.outputSizeLimit = std::max<std::uint64_t>(fs::file_size(request.sourcePath) / 2, store::kSmallestPstFile);
     return request;
 }
 

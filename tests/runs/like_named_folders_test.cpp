@@ -35,7 +35,7 @@ protected:
         request.destination = m_scratch.path();
         request.selectedFolders = {"\\\\Outlook\\Contacts"};
         request.dateRanges = {{runs::kFirstTimeValue, runs::kLastTimeValue}};
-        request.sizeLimit = 1ULL << 30;
+        request.outputSizeLimit = 1ULL << 30;
         for (const auto& item : LibpffItems(Source()))
             if (item.folder() == "\\\\Contacts") request.senderAddresses.push_back(item.address());
         return request;

@@ -72,7 +72,7 @@ protected:
         request.sourcePath = kAspose;
         request.selectedFolders = std::move(folders);
         request.destination = m_scratch.path();
-        request.sizeLimit = limit;
+        request.outputSizeLimit = limit;
         return request;
     }
 

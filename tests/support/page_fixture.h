@@ -3,12 +3,12 @@
 // folder walk, as the main page fills it, and a plain page standing in for pages of other
 // folders (the size page 174, the destination page 175).
 
-#include "app/page_factory.h"
-#include "app/page_ids.h"
-#include "app/quoravel_app.h"
-#include "app/wizard_page.h"
-#include "source/info_page.h"
-#include "wizard_composition.h"
+#include "wizard/shell/page_factory.h"
+#include "wizard/shell/page_ids.h"
+#include "wizard/shell/quoravel_app.h"
+#include "wizard/shell/wizard_page.h"
+#include "wizard/source/info_page.h"
+#include "wizard/composition.h"
 #include "runs/folder_walk.h"
 #include "support/samples.h"
 
@@ -25,8 +25,8 @@ inline std::string FolderPathOf(std::string entry) {
 
 // Fills the split job as the main page does for `sample`, every folder selected.
 inline void LoadSource(const char* sample) {
-    SplitJob& job = theApp().m_job;
-    job = SplitJob{};
+    wizard::SplitJob& job = wizard::theApp().m_job;
+    job = wizard::SplitJob{};
     job.m_strSourcePath = SamplePath(sample);
     auto session = store::CreateSession();
     session->OpenPstFile(job.m_strSourcePath, store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
@@ -37,23 +37,25 @@ inline void LoadSource(const char* sample) {
     for (const auto& entry : walk.entries) job.m_arrSelectedFolders.push_back(FolderPathOf(entry));
 }
 
-class StandInPage : public WizardPage {
+class StandInPage : public wizard::WizardPage {
 public:
-    StandInPage(WizardPage* parentPage, int dialogId) : WizardPage(parentPage), dialog(dialogId) {}
+    StandInPage(wizard::WizardPage* parentPage, int dialogId) : wizard::WizardPage(parentPage), dialog(dialogId) {}
     const int dialog;
 };
 
 // The real page of a dialog id, as the wizard builds it (the main page 102 and the information
 // page 200 included), on whatever the split job holds. The wizard's pages must be registered
 // (RegisterWizardPages()).
-inline std::unique_ptr<WizardPage> CreateRealPage(int dialogId, WizardPage* parentPage) {
-    if (dialogId == kMainPage) return CreateFirstPage({});
-    if (dialogId == kInfoPage) return std::make_unique<COstrelSingleFileInfoDlg>(parentPage);
-    return CreatePage(dialogId, parentPage);
+inline std::unique_ptr<wizard::WizardPage> CreateRealPage(int dialogId, wizard::WizardPage* parentPage) {
+    if (dialogId == wizard::kMainPage) return wizard::CreateFirstPage({});
+    if (dialogId == wizard::kInfoPage) return std::make_unique<wizard::COstrelSingleFileInfoDlg>(parentPage);
+    return wizard::CreatePage(dialogId, parentPage);
 }
 
 inline void RegisterStandIn(int dialogId) {
-    RegisterPageFactory(dialogId, [dialogId](WizardPage* parent) { return std::make_unique<StandInPage>(parent, dialogId); });
+    wizard::RegisterPageFactory(dialogId, [dialogId](wizard::WizardPage* parent) {
+        return std::make_unique<StandInPage>(parent, dialogId);
+    });
 }
 
 }  // namespace test_support

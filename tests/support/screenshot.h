@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "app/quoravel_app.h"
-#include "app/style.h"
+#include "wizard/shell/quoravel_app.h"
+#include "wizard/shell/style.h"
 #include "support/scripted_services.h"
 
 namespace test_support {
@@ -23,8 +23,8 @@ inline QString StartScreenshots(ScriptedServices& services) {
     const QString folder = qEnvironmentVariable("QUORAVEL_SCREENSHOT_DIR");
     if (folder.isEmpty()) return folder;
     QDir().mkpath(folder);
-    ApplyQuoravelStyle(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-    theApp().SetServices(&services);
+    wizard::ApplyQuoravelStyle(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    wizard::theApp().SetServices(&services);
     return folder;
 }
 

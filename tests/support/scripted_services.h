@@ -2,14 +2,14 @@
 // Services for tests: records every message, question and request, answers questions and
 // pickers from queues filled by the test. An empty queue answers No / cancels the picker.
 
-#include "app/services.h"
+#include "wizard/shell/services.h"
 
 #include <QList>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 
-class ScriptedServices : public Services {
+class ScriptedServices : public wizard::Services {
 public:
     struct Question {
         QString text;

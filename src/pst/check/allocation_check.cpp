@@ -11,6 +11,7 @@
 #include "pst/ndb/allocation_map.h"
 #include "pst/ndb/block.h"
 #include "pst/ndb/crc.h"
+#include "pst/ndb/trailer.h"
 #include "pst/ndb/write_format.h"
 #include "pst/check/unit_map.h"
 #include "pst/util/little_endian.h"
@@ -63,12 +64,12 @@ private:
             return std::nullopt;
         }
         const std::size_t t = format_.pageCrcSize();
-        const std::uint32_t crc = format_.unicode ? util::le32(&page[t + 4]) : util::le32(&page[t + 8]);
-        const std::uint64_t bid = format_.unicode ? util::le64(&page[t + 8]) : util::le32(&page[t + 4]);
+        const std::span<const std::uint8_t> bytes(page);
+        const ndb::TrailerTail tail = ndb::readTrailerTail(bytes.subspan(t), format_.unicode);
         std::string wrong;
         if (page[t] != type || page[t + 1] != type) wrong = "is not a page of that kind";
-        else if (crc != ndb::crc32(std::span<const std::uint8_t>(page).first(t))) wrong = "fails its CRC";
-        else if (bid != ib) wrong = "names another offset (" + hex(bid) + ")";
+        else if (tail.crc != ndb::crc32(bytes.first(t))) wrong = "fails its CRC";
+        else if (tail.bid != ib) wrong = "names another offset (" + hex(tail.bid) + ")";
         if (!wrong.empty()) {
             problems().error(name + ": " + wrong);
             return std::nullopt;
@@ -254,8 +255,9 @@ void AllocationCheck::checkDensityList() const {
     const std::size_t t = format_.pageCrcSize();
     if (page[t] != ndb::kPageDensityList || page[t + 1] != ndb::kPageDensityList) return;
     const std::string name = "density list at offset " + hex(ndb::kDensityListOffset);
-    const std::uint32_t crc = format_.unicode ? util::le32(&page[t + 4]) : util::le32(&page[t + 8]);
-    if (crc != ndb::crc32(std::span<const std::uint8_t>(page).first(t))) return problems().warning(name + ": fails its CRC");
+    const std::span<const std::uint8_t> bytes(page);
+    const std::uint32_t crc = ndb::readTrailerTail(bytes.subspan(t), format_.unicode).crc;
+    if (crc != ndb::crc32(bytes.first(t))) return problems().warning(name + ": fails its CRC");
 
     const std::size_t count = page[1];
     const std::size_t capacity = (format_.unicode ? 476 : 480) / 4;

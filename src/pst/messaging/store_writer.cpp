@@ -142,7 +142,7 @@ bool StoreWriter::takesStoredMessagesFrom(const ndb::NodeDatabase& source, const
     return source.unicode() == unicode() && !source.largePages() && names_.alignWith(names);
 }
 
-std::uint64_t StoreWriter::sizeLimit() const {
+std::uint64_t StoreWriter::fileSizeCeiling() const {
     const std::uint64_t own = options_.maxFileSize ? options_.maxFileSize : file_.format().maxFileSize();
     return limit_ ? std::min(*limit_, own) : own;
 }
@@ -167,7 +167,7 @@ std::uint64_t StoreWriter::closedSizeBound() const {
 // A message is refused while the file could take it and still close within its limit, with the
 // rows it brings to the tables written at close.
 void StoreWriter::requireRoom(const ndb::Footprint& message, const ltp::TableRows& rows) const {
-    const std::uint64_t limit = sizeLimit();
+    const std::uint64_t limit = fileSizeCeiling();
     if (file_.closedSizeBound(closingFootprint(rows) + message + ndb::Footprint{0, 0, 1}) <= limit) return;
     const bool formatLimit = limit == file_.format().maxFileSize();
     throw Error(Status::TooLarge, "The item does not fit in " + file_.path().string() + ": the file would pass " +
@@ -185,7 +185,7 @@ ltp::TableRows StoreWriter::withContentsRow(const FolderRecord& folder, const Pr
 ndb::NodeRefs StoreWriter::writeMessage(const MessageContent& message, const ltp::TableRows& rows) {
     if (message.stored) {
         // Measuring a stored message walks its subnodes once more: only worth it under a limit.
-        if (sizeLimit() != UINT64_MAX) requireRoom(file_.copiedFootprint(*message.stored), rows);
+        if (fileSizeCeiling() != UINT64_MAX) requireRoom(file_.copiedFootprint(*message.stored), rows);
         return file_.copyNode(*message.stored);
     }
     if (message.built) {

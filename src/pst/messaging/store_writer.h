@@ -105,7 +105,9 @@ private:
     void writeFolder(ndb::Nid nid, const FolderRecord& folder);
     ndb::NodeContent folderNode(const FolderRecord& folder) const;
     ltp::TableRows withContentsRow(const FolderRecord& folder, const PropertyMap& row) const;
-    std::uint64_t sizeLimit() const;
+    // The size the file may not pass: the format's ceiling (or the store's own, maxFileSize), or
+    // the limit set by limitSize() when that is lower.
+    std::uint64_t fileSizeCeiling() const;
     void requireRoom(const ndb::Footprint& message, const ltp::TableRows& rows) const;
     ndb::NodeRefs writeMessage(const MessageContent& message, const ltp::TableRows& rows);
     ndb::Footprint closingFootprint(const ltp::TableRows& rows) const;

@@ -8,13 +8,14 @@
 #include <span>
 #include <vector>
 
+#include "pst/ndb/trailer.h"
 #include "pst/ndb/types.h"
 
 namespace pst::ndb {
 
 inline constexpr std::size_t kMaxBlockSize = 8192;  // data, padding and trailer
 
-constexpr std::size_t blockTrailerSize(bool unicode) { return unicode ? 16 : 12; }
+constexpr std::size_t blockTrailerSize(bool unicode) { return trailerSize(unicode); }
 constexpr std::size_t maxBlockData(bool unicode) { return kMaxBlockSize - blockTrailerSize(unicode); }
 
 // Bytes a block of `dataSize` takes in the file: data and trailer, rounded up to 64.

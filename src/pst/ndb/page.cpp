@@ -2,6 +2,7 @@
 
 #include "pst/error.h"
 #include "pst/ndb/crc.h"
+#include "pst/ndb/trailer.h"
 #include "pst/util/little_endian.h"
 
 namespace pst::ndb {
@@ -46,16 +47,13 @@ std::string pageName(PageType type, Bref ref) {
 }
 
 void checkTrailer(std::span<const std::uint8_t> page, const Layout& layout, PageType type, Bref ref) {
-    const bool unicode = layout.idWidth == 8;
-    const std::uint8_t* t = page.data() + layout.dataSize;
-    const auto ptype = static_cast<PageType>(t[0]);
-    if (ptype != type || t[1] != t[0]) damaged(type, ref, "is not a page of that kind");
-    const std::uint16_t signature = le16(t + 2);
-    const std::uint32_t crc = unicode ? le32(t + 4) : le32(t + 8);
-    const std::uint64_t bid = unicode ? le64(t + 8) : le32(t + 4);
-    if (bid != ref.bid) damaged(type, ref, "names another page (" + hex(bid) + ")");
-    if (crc != crc32(page.first(layout.dataSize))) damaged(type, ref, "fails its CRC");
-    if (signature != blockSignature(ref.ib, ref.bid)) damaged(type, ref, "fails its signature");
+    const auto trailer = page.subspan(layout.dataSize);
+    const auto ptype = static_cast<PageType>(trailer[0]);
+    if (ptype != type || trailer[1] != trailer[0]) damaged(type, ref, "is not a page of that kind");
+    const TrailerTail tail = readTrailerTail(trailer, layout.idWidth == 8);
+    if (tail.bid != ref.bid) damaged(type, ref, "names another page (" + hex(tail.bid) + ")");
+    if (tail.crc != crc32(page.first(layout.dataSize))) damaged(type, ref, "fails its CRC");
+    if (tail.signature != blockSignature(ref.ib, ref.bid)) damaged(type, ref, "fails its signature");
 }
 
 Bref readBref(const std::uint8_t* p, bool unicode) {
@@ -108,18 +106,10 @@ BTreePage parseBTreePage(std::span<const std::uint8_t> page, PageLayout pageLayo
 
 void writePageTrailer(std::span<std::uint8_t> page, PageLayout pageLayout, PageType type, Bref ref) {
     const Layout& layout = layoutOf(pageLayout);
-    const bool unicode = layout.idWidth == 8;
-    const std::size_t t = layout.dataSize;
-    page[t] = page[t + 1] = static_cast<std::uint8_t>(type);
-    util::putU16(page, t + 2, blockSignature(ref.ib, ref.bid));
-    const std::uint32_t crc = crc32(page.first(layout.dataSize));
-    if (unicode) {
-        util::putU32(page, t + 4, crc);
-        util::putU64(page, t + 8, ref.bid);
-    } else {
-        util::putU32(page, t + 4, static_cast<std::uint32_t>(ref.bid));
-        util::putU32(page, t + 8, crc);
-    }
+    const auto trailer = page.subspan(layout.dataSize);
+    trailer[0] = trailer[1] = static_cast<std::uint8_t>(type);
+    writeTrailerTail(trailer, layout.idWidth == 8,
+                     {blockSignature(ref.ib, ref.bid), crc32(page.first(layout.dataSize)), ref.bid});
 }
 
 }  // namespace pst::ndb

@@ -1,6 +1,6 @@
 #pragma once
-// The trailer every 512-byte page ends with: page type (twice), signature, CRC of the page data,
-// and the page's BID.
+// The trailer every 512-byte page ends with: page type (twice), then the signature, the CRC of
+// the page data and the page's BID laid out as in every trailer (pst/ndb/trailer.h).
 
 #include <cstdint>
 #include <span>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "pst/ndb/trailer.h"
 #include "pst/util/little_endian.h"
 
 namespace pst::ndb {
@@ -43,9 +44,9 @@ struct WriteFormat {
     bool unicode = true;
 
     std::size_t idSize() const { return unicode ? 8 : 4; }           // a BID or file offset
-    std::size_t blockTrailerSize() const { return unicode ? 16 : 12; }
+    std::size_t blockTrailerSize() const { return trailerSize(unicode); }
     std::size_t maxBlockData() const { return kMaxBlockOnDisk - blockTrailerSize(); }  // 8176 / 8180
-    std::size_t pageTrailerSize() const { return unicode ? 16 : 12; }
+    std::size_t pageTrailerSize() const { return trailerSize(unicode); }
     std::size_t pageCrcSize() const { return kPageSize - pageTrailerSize(); }  // 496 / 500
     std::size_t headerSize() const { return unicode ? 564 : 512; }
 

@@ -1,4 +1,0 @@
-#pragma once
-
-// Window title of every page and caption of every message box.
-inline constexpr const char* kAppTitle = "Quoravel x64 v2.0";
