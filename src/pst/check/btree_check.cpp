@@ -1,7 +1,6 @@
 #include "pst/check/btree_check.h"
 
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "pst/error.h"
@@ -31,7 +30,8 @@ struct KeyRange {
 
 class BTreeWalk {
 public:
-    BTreeWalk(FileLayout& layout, PageType type) : layout_(layout), type_(type), readAhead_(layout.file) {}
+    BTreeWalk(FileLayout& layout, PageType type)
+        : layout_(layout), type_(type), seen_(layout.end() / ndb::kPageSize), readAhead_(layout.file) {}
 
     void run(Bref root) { visit(root, std::nullopt, KeyRange{}); }
 
@@ -56,10 +56,11 @@ private:
             error(ref, "lies past the end of the file");
             return false;
         }
-        if (!seen_.insert(ref.ib).second) {
+        if (seen_[ref.ib / ndb::kPageSize]) {
             error(ref, "is reached a second time (a cycle or a shared page)");
             return false;
         }
+        seen_[ref.ib / ndb::kPageSize] = true;
         return true;
     }
 
@@ -144,7 +145,7 @@ private:
 
     FileLayout& layout_;
     PageType type_;
-    std::set<std::uint64_t> seen_;
+    std::vector<bool> seen_;  // a bit for each page position of the file
     ndb::ReadAhead readAhead_;  // writers put a tree's pages together
 };
 

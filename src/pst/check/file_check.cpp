@@ -20,11 +20,11 @@ namespace {
 constexpr ltp::PropId kPidTagPstPassword = 0x67FF;
 
 // The LTP layer reads through the engine's own node database, which finds blocks in the BBT the
-// walks have read, rather than reading and caching its pages again. A file the engine refuses to
+// walks have read, rather than reading and caching its pages again, and keeps nothing for a copy. A file the engine refuses to
 // open (a header that names more bytes than there are) keeps its NDB problems only.
 std::shared_ptr<const ndb::NodeDatabase> openDatabase(const std::filesystem::path& path, const BlockTable& blocks) {
     try {
-        return ndb::NodeDatabase::open(path, [&blocks](ndb::Bid bid) -> std::optional<ndb::BlockEntry> {
+        return ndb::NodeDatabase::openForReading(path, [&blocks](ndb::Bid bid) -> std::optional<ndb::BlockEntry> {
             const auto* entry = blocks.find(bid);
             return entry ? std::optional(*entry) : std::nullopt;
         });

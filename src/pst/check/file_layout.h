@@ -42,7 +42,7 @@ struct FileLayout {
     std::set<ndb::Bid> unusableBlocks;           // BBT entries already reported as impossible
     std::deque<ndb::NodeEntry> nodes;             // the NBT, in key order (grown without copies)
     std::set<ndb::Nid> damagedNodes;              // nodes whose blocks failed their checks
-    std::vector<UsedRange> pages;                 // B-tree pages
+    std::deque<UsedRange> pages;                  // B-tree pages
     std::uint64_t maxPageBid = 0;
 
     bool unicode() const { return header.unicode; }

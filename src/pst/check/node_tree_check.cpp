@@ -1,6 +1,7 @@
 #include "pst/check/node_tree_check.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -51,7 +52,6 @@ public:
         for (std::size_t position = 0; position < blocks.size(); ++position) {
             if (ndb::bidIsInternal(blocks[position].bid)) positions_.push_back(position);
         }
-        positions_.shrink_to_fit();
         values_.resize(positions_.size());
     }
 
@@ -67,8 +67,8 @@ public:
     }
 
 private:
-    std::vector<std::size_t> positions_;  // in the table, ascending
-    std::vector<std::uint64_t> values_;
+    std::deque<std::size_t> positions_;  // in the table, ascending
+    std::deque<std::uint64_t> values_;
 };
 
 enum class Expect { AnyData, DataBlock, XBlock };
@@ -296,7 +296,9 @@ private:
     FileLayout& layout_;
     ndb::ReadAhead readAhead_;                        // a node's blocks mostly lie together
     std::vector<std::uint8_t> stored_;                // the block being checked, reused
-    std::vector<BlockUse> uses_;                      // by position in layout_.blocks
+    // By position in layout_.blocks. Deques, as the table is: small chunks the allocator hands
+    // out again to the content check, where a single block of megabytes would stay set aside.
+    std::deque<BlockUse> uses_;
     InternalBlockValues internal_;
 };
 

@@ -129,9 +129,10 @@ std::shared_ptr<NodeDatabase> NodeDatabase::open(const std::filesystem::path& pa
     return open(std::make_unique<FileReader>(path));
 }
 
-std::shared_ptr<NodeDatabase> NodeDatabase::open(const std::filesystem::path& path, BlockFinder findBlock) {
+std::shared_ptr<NodeDatabase> NodeDatabase::openForReading(const std::filesystem::path& path, BlockFinder findBlock) {
     auto db = open(path);
     db->lentBlocks_ = std::move(findBlock);
+    db->keepStored_ = false;
     return db;
 }
 
@@ -343,7 +344,7 @@ NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
     } else {
         StoredBlock stored;
         stored.bytes = readStored(entry, &stored.crc);
-        if (bidIsInternal(bid)) {
+        if (bidIsInternal(bid) || !keepStored_) {
             bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(stored.bytes));
         } else {
             // Kept as stored too: a copy that takes the block over then neither reads nor checks it again.

@@ -73,11 +73,12 @@ public:
     static std::shared_ptr<NodeDatabase> open(const std::filesystem::path& path);
     // The same over a given reader (tests use it to inject read faults).
     static std::shared_ptr<NodeDatabase> open(std::unique_ptr<FileReader> file);
-    // For a reader that holds every entry of the BBT already (the integrity check walks each of
-    // its pages): blocks are found through `findBlock`, and the BBT's pages are neither read nor
-    // cached a second time. `findBlock` must outlive the database.
+    // For a reader that walks the B-trees itself and copies nothing (the integrity check): blocks
+    // are found through `findBlock`, so the BBT's pages are neither read nor cached a second
+    // time, and data blocks are not kept as stored for a copy. `findBlock` must outlive the
+    // database.
     using BlockFinder = std::function<std::optional<BlockEntry>(Bid bid)>;
-    static std::shared_ptr<NodeDatabase> open(const std::filesystem::path& path, BlockFinder findBlock);
+    static std::shared_ptr<NodeDatabase> openForReading(const std::filesystem::path& path, BlockFinder findBlock);
     ~NodeDatabase();
     NodeDatabase(const NodeDatabase&) = delete;
     NodeDatabase& operator=(const NodeDatabase&) = delete;
@@ -139,6 +140,7 @@ private:
     mutable std::mutex lastBlockLeafMutex_;
     mutable std::shared_ptr<const BTreePage> lastBlockLeaf_;  // the BBT leaf of the last block found
     BlockFinder lentBlocks_;  // when set, found in place of the BBT
+    bool keepStored_ = true;  // data blocks read are kept as stored too, for a copy
 };
 
 }  // namespace pst::ndb
