@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.mode = static_cast<runs::SplitMode>(runs::kSplitBySize + data[0] % 5);
     request.sourcePath = fuzz::ScratchPath();
     if (!ReadSelection(request.sourcePath, request)) return 0;
-    request.sizeLimit = kSizeLimit;
+    request.outputSizeLimit = kSizeLimit;
     request.dateRanges = {{kFirstSecond, kLastSecond}};
 
     const std::filesystem::path scratch = fuzz::ScratchPath("-split");

@@ -64,7 +64,7 @@ void PlanCalendarOutputs(RunContext& run, const SelectedSource& source, RunPlan&
 // an empty output cannot hold within it has an output of its own.
 void PlanSizeOutputs(RunContext& run, const SelectedSource& source, RunPlan& plan) {
     plan.estimated = true;
-    const std::uint64_t limit = run.request.sizeLimit;
+    const std::uint64_t limit = run.request.outputSizeLimit;
     const auto fits = [&](const PlannedOutput& output, std::uint64_t bytes) {
         return EstimatedFileSize(output.itemBytes + bytes) <= limit;
     };

@@ -167,7 +167,7 @@ TEST_F(CalendarSplit, TheDryRunForetellsTheRun) {
         request.destination = dest.path();
         request.dateRanges = {{*runs::TimeValueFromLocal({2011, 1, 1, 0, 0, 0}), *runs::TimeValueFromLocal({2015, 1, 1, 0, 0, 0})}};
         request.senderAddresses = {Items().front().address()};
-        request.sizeLimit = 400 << 10;
+        request.outputSizeLimit = 400 << 10;
 
         RecordingPage planning;
         const runs::RunPlan plan = runs::PlanSplit(planning, request, Engine(), kStarted);
