@@ -17,6 +17,7 @@
 #include "store/contract.h"
 #include "store/store_error.h"
 #include "support/mail_summaries.h"
+#include "support/samples.h"
 #include "support/scratch_folder.h"
 #include "support/unknown_types.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 using cli_test::PasswordFile;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 using test_support::ScratchFolder;
 
 struct Case {
@@ -118,7 +119,7 @@ TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
     EXPECT_EQ(open(c.newPassword)->StoreList()->MainStore()->StoreKindCode(),
               unicode ? store::kStoreUnicode : store::kStoreAnsi);
     const int crypt = std::string(c.encryption) == "none" ? 0 : std::string(c.encryption) == "compressible" ? 1 : 2;
-    const auto header = cli_test::ReadBytes(target.string());
+    const auto header = test_support::ReadBytes(target.string());
     EXPECT_EQ(header.at(unicode ? 513 : 461), crypt);  // bCryptMethod
     if (c.newPassword) {
         try {
@@ -220,7 +221,7 @@ TEST(Convert, RefusesAnExistingTargetAndLeavesItUntouched) {
     const auto result = RunCli({"convert", SamplePath("pstsdk-sample1.pst"), target.string()});
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("taken.pst"), std::string::npos) << result.err;
-    const auto bytes = cli_test::ReadBytes(target.string());
+    const auto bytes = test_support::ReadBytes(target.string());
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "precious");
 }
 

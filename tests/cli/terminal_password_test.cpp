@@ -2,6 +2,7 @@
 // The executable runs on a pseudo-terminal, as a person would run it.
 
 #include "cli_helpers.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
@@ -76,14 +77,14 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
 }
 
 TEST(TerminalPassword, IsAskedForWithoutEchoAndOpensTheSource) {
-    const auto run = RunOnTerminal({"info", cli_test::SamplePath("pstsdk-test_unicode.pst")},
+    const auto run = RunOnTerminal({"info", test_support::SamplePath("pstsdk-test_unicode.pst")},
                                    "typed-test-password");
     EXPECT_NE(run.shown.find("Password for "), std::string::npos) << run.shown;
     EXPECT_EQ(run.shown.find("typed-test-password"), std::string::npos) << "echoed: " << run.shown;
     EXPECT_EQ(run.exitCode, 1);  // a wrong password, refused
     EXPECT_NE(run.shown.find("(0x8004011D)"), std::string::npos) << run.shown;
 
-    const auto right = RunOnTerminal({"info", cli_test::SamplePath("pstsdk-test_unicode.pst")}, "test");
+    const auto right = RunOnTerminal({"info", test_support::SamplePath("pstsdk-test_unicode.pst")}, "test");
     EXPECT_EQ(right.exitCode, 0) << right.shown;
     EXPECT_NE(right.shown.find("Total Mails: 1"), std::string::npos) << right.shown;
 }
