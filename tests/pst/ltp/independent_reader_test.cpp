@@ -119,7 +119,8 @@ std::string expectedLine(int i) {
     const std::string body = bodyOf(i);
     std::string line = "MSG " + subjectOf(i) + " " + std::to_string(body.size()) + " " + body.substr(0, 8);
     for (std::uint32_t k = 0; k < 2; ++k) {
-        line += " " + attachmentSummary(test_support::patterned(k == 0 ? 10 : 6000, static_cast<std::uint32_t>(i) * 2 + k));
+        const auto attachment = test_support::patterned(k == 0 ? 10 : 6000, static_cast<std::uint32_t>(i) * 2 + k);
+        line.append(" ").append(attachmentSummary(attachment));
     }
     return line;
 }
