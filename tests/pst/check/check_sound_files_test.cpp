@@ -49,7 +49,9 @@ TEST_P(SoundSample, HasNoErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SoundSample, testing::ValuesIn(test_support::ReadableSamples()),
-                         [](const testing::TestParamInfo<std::string>& test) { return test_support::SampleTestName(test.param); });
+                         [](const testing::TestParamInfo<std::string>& test) {
+                             return test_support::SampleTestName(test.param);
+                         });
 
 TEST(CheckSamples, BadHeaderIsRefusedWithItsReason) {
     const CheckReport report = checkFile(test_support::SamplePath("aspose-bad-header-crc.pst"));
