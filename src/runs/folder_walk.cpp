@@ -7,9 +7,11 @@ namespace {
 
 std::string FolderEntry(const std::string& path, std::uint32_t itemCount,
                         const std::string& messageClass) {
+    // Appended piece by piece: GCC 12 takes "[" + std::string for an overlapping copy (-Wrestrict).
     std::string entry = path;
-    if (itemCount != 0) entry += "[" + std::to_string(itemCount) + "]";
-    return entry + "\\" + messageClass;
+    if (itemCount != 0) entry.append("[").append(std::to_string(itemCount)).append("]");
+    entry.append("\\").append(messageClass);
+    return entry;
 }
 
 class EntryCollector : public FolderTreeVisitor {

@@ -2,14 +2,14 @@
 #include "wizard/composition.h"
 
 #include "wizard/results/completion_dialog.h"
-#include "wizard/shell/completion_step.h"
-#include "wizard/shell/page_factory.h"
-#include "wizard/shell/page_ids.h"
 #include "wizard/run/destination_page.h"
 #include "wizard/run/size_page.h"
 #include "wizard/selection/date_range_page.h"
 #include "wizard/selection/folder_tree_page.h"
 #include "wizard/selection/sender_page.h"
+#include "wizard/shell/completion_step.h"
+#include "wizard/shell/page_factory.h"
+#include "wizard/shell/page_ids.h"
 #include "wizard/source/main_page.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 // 2 on usage errors; a password is only compared with the store's, never needed.
 
 #include "cli_helpers.h"
+#include "support/samples.h"
 #include "support/unknown_types.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 using cli_test::PasswordFile;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 
 namespace {
 

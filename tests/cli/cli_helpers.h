@@ -1,14 +1,10 @@
 #pragma once
-// Running the command line in-process, and the sample files it reads.
+// Running the command line in-process, and the password files it reads.
 
 #include "cli/command_line.h"
-#include "support/samples.h"
+#include "support/scratch_folder.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,28 +23,16 @@ inline Outcome RunCli(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-using test_support::SamplePath;
-
-inline std::vector<char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A password file with exactly these bytes, removed with the object.
+// A password file with exactly these bytes, in a scratch folder of its own.
 class PasswordFile {
 public:
-    explicit PasswordFile(const std::string& bytes) {
-        static int serial = 0;
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("quoravel-cli-password-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(++serial)))
-                    .string();
+    explicit PasswordFile(const std::string& bytes) : path_(folder_.file("password")) {
         std::ofstream(path_, std::ios::binary) << bytes;
     }
-    ~PasswordFile() { std::filesystem::remove(path_); }
     const std::string& path() const { return path_; }
 
 private:
+    test_support::ScratchFolder folder_;
     std::string path_;
 };
 

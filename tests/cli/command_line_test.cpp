@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "cli_helpers.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 using cli_test::PasswordFile;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 
 std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 

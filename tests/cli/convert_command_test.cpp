@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cctype>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 
 #include "cli_helpers.h"
@@ -17,6 +15,8 @@
 #include "store/contract.h"
 #include "store/store_error.h"
 #include "support/mail_summaries.h"
+#include "support/run_tool.h"
+#include "support/samples.h"
 #include "support/scratch_folder.h"
 #include "support/unknown_types.h"
 
@@ -24,7 +24,9 @@ namespace {
 
 using cli_test::PasswordFile;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::Quoted;
+using test_support::RunTool;
+using test_support::SamplePath;
 using test_support::ScratchFolder;
 
 struct Case {
@@ -70,19 +72,6 @@ std::vector<Case> AllCases() {
     return cases;
 }
 
-std::string RunTool(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-            output.append(buffer.data(), n);
-        if (::pclose(pipe) != 0) output += "\nEXIT NON-ZERO";
-    }
-    return output;
-}
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
 class ConvertSample : public testing::TestWithParam<Case> {};
 
 TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
@@ -118,7 +107,7 @@ TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
     EXPECT_EQ(open(c.newPassword)->StoreList()->MainStore()->StoreKindCode(),
               unicode ? store::kStoreUnicode : store::kStoreAnsi);
     const int crypt = std::string(c.encryption) == "none" ? 0 : std::string(c.encryption) == "compressible" ? 1 : 2;
-    const auto header = cli_test::ReadBytes(target.string());
+    const auto header = test_support::ReadBytes(target.string());
     EXPECT_EQ(header.at(unicode ? 513 : 461), crypt);  // bCryptMethod
     if (c.newPassword) {
         try {
@@ -134,11 +123,11 @@ TEST_P(ConvertSample, IndependentReadersSeeTheSameStore) {
     std::filesystem::create_directories(work);
     const auto compared = RunTool("/usr/bin/python3 " + Quoted(script) + " " + Quoted(SamplePath(c.sample)) +
                               " " + Quoted(target) + " " + Quoted(work));
-    EXPECT_NE(compared.find(" 0 differences"), std::string::npos) << compared;
-    EXPECT_EQ(compared.find("EXIT NON-ZERO"), std::string::npos) << compared;
+    EXPECT_NE(compared.output.find(" 0 differences"), std::string::npos) << compared.output;
+    EXPECT_EQ(compared.exitCode, 0) << compared.output;
 
     const auto info = RunTool("pffinfo " + Quoted(target));
-    EXPECT_EQ(info.find("EXIT NON-ZERO"), std::string::npos) << info;
+    EXPECT_EQ(info.exitCode, 0) << info.output;
     const auto check = RunCli({"check", target.string()});
     EXPECT_EQ(check.code, 0) << check.out << check.err;
 }
@@ -162,7 +151,7 @@ TEST(Convert, ItemsWithPropertiesOfUnknownTypesConvertWhole) {
         std::filesystem::create_directories(work);
         const auto compared = RunTool("/usr/bin/python3 " + Quoted(QUORAVEL_ORACLE_COMPARE) + " " +
                                       Quoted(source.path()) + " " + Quoted(target) + " " + Quoted(work));
-        EXPECT_NE(compared.find("15 items, 0 differences"), std::string::npos) << compared;
+        EXPECT_NE(compared.output.find("15 items, 0 differences"), std::string::npos) << compared.output;
         const auto check = RunCli({"check", target.string()});
         EXPECT_EQ(check.code, 0) << check.out << check.err;
         EXPECT_NE(check.out.find("; 0 errors, 4 warnings)"), std::string::npos) << check.out;
@@ -220,7 +209,7 @@ TEST(Convert, RefusesAnExistingTargetAndLeavesItUntouched) {
     const auto result = RunCli({"convert", SamplePath("pstsdk-sample1.pst"), target.string()});
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("taken.pst"), std::string::npos) << result.err;
-    const auto bytes = cli_test::ReadBytes(target.string());
+    const auto bytes = test_support::ReadBytes(target.string());
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "precious");
 }
 

@@ -18,13 +18,15 @@
 #include "pst/util/little_endian.h"
 #include "support/damaged_copy.h"
 #include "support/file_size_limit.h"
+#include "support/samples.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
 using cli_test::RunCli;
 using pst::ndb::Nid;
-using pst::testing::DamagedCopy;
+using test_support::DamagedCopy;
+using test_support::SamplePath;
 
 std::size_t ErrorLines(const std::string& err) {
     std::size_t lines = 0;
@@ -121,7 +123,7 @@ TEST(ConvertOntoAFailingDisk, StopsAtTheFirstWriteErrorAndRemovesTheTarget) {
     const test_support::ScratchFolder folder;
     const auto target = folder.file("copy.pst");
     std::optional<test_support::FileSizeLimit> limit(64 << 10);
-    const auto outcome = RunCli({"convert", cli_test::SamplePath("aspose-source.pst"), target});
+    const auto outcome = RunCli({"convert", SamplePath("aspose-source.pst"), target});
     limit.reset();
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(ErrorLines(outcome.err), 1u) << outcome.err;
@@ -137,9 +139,9 @@ TEST(ConvertTemporaryFiles, GoWhereTmpdirSays) {
     const std::string previous = saved ? saved : "";
     const auto missing = folder.file("no-such-folder");
     ::setenv("TMPDIR", missing.c_str(), 1);
-    const auto refused = RunCli({"convert", cli_test::SamplePath("pstsdk-sample1.pst"), folder.file("refused.pst")});
+    const auto refused = RunCli({"convert", SamplePath("pstsdk-sample1.pst"), folder.file("refused.pst")});
     ::setenv("TMPDIR", folder.path().c_str(), 1);
-    const auto converted = RunCli({"convert", cli_test::SamplePath("pstsdk-sample1.pst"), folder.file("converted.pst")});
+    const auto converted = RunCli({"convert", SamplePath("pstsdk-sample1.pst"), folder.file("converted.pst")});
     if (saved) ::setenv("TMPDIR", previous.c_str(), 1);
     else ::unsetenv("TMPDIR");
     EXPECT_EQ(refused.code, 1);

@@ -3,6 +3,7 @@
 
 #include "cli/display_check.h"
 #include "cli_helpers.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(DisplayCheck, ThePlatformQtWouldPickDecides) {
 
 TEST(DisplayCheck, TheProgramTellsInsteadOfAborting) {
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" QUORAVEL_BINARY "' '" +
-                                cli_test::SamplePath("pstsdk-sample1.pst") + "' 2>&1";
+                                test_support::SamplePath("pstsdk-sample1.pst") + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string said;

@@ -2,6 +2,7 @@
 // instead of waiting or reading without end.
 
 #include "cli_helpers.h"
+#include "support/samples.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(HostileInput, FileNamesArePrintedEscaped) {
         EXPECT_NE(outcome.err.find(folder.file("missing-" + printed)), std::string::npos) << outcome.err;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     }
-    std::filesystem::copy_file(cli_test::SamplePath("pstsdk-sample1.pst"), folder.file(name));
+    std::filesystem::copy_file(test_support::SamplePath("pstsdk-sample1.pst"), folder.file(name));
     const auto info = RunCli({"info", folder.file(name)});
     EXPECT_EQ(info.out.rfind("PST Name: " + folder.file(printed) + "\n", 0), 0u) << info.out;
     const auto check = RunCli({"check", folder.file(name)});

@@ -4,6 +4,7 @@
 #include "cli_helpers.h"
 #include "store/contract.h"
 #include "store/store_error.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@
 #include <optional>
 
 using cli_test::PasswordFile;
-using cli_test::ReadBytes;
+using test_support::ReadBytes;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli_helpers.h"
+#include "support/samples.h"
 #include "support/file_size_limit.h"
 #include "support/scratch_folder.h"
 
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using cli_test::PasswordFile;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 
 const std::string kAspose = SamplePath("aspose-source.pst");
 

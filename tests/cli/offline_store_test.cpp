@@ -14,13 +14,14 @@
 
 #include "cli_helpers.h"
 #include "support/mail_summaries.h"
+#include "support/samples.h"
 #include "support/scratch_folder.h"
 #include "support/small_ost.h"
 
 namespace {
 
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 using test_support::ExtractorMissing;
 using test_support::Lines;
 using test_support::Only;

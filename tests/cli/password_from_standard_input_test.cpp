@@ -1,6 +1,7 @@
 // "-" as a password file reads the password from standard input, as a pipe gives it.
 
 #include "cli_helpers.h"
+#include "support/samples.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 
 using cli_test::PasswordFile;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 
 // Standard input holds `text` for the object's lifetime.
 class StandardInput {

@@ -3,12 +3,13 @@
 
 #include "runs/sender_pairs.h"
 #include "cli_helpers.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
-using cli_test::ReadBytes;
+using test_support::ReadBytes;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "cli/interrupt.h"
 #include "cli/split_progress.h"
 #include "support/file_size_limit.h"
+#include "support/samples.h"
 #include "support/scratch_folder.h"
 #include "support/time_zone.h"
 
@@ -16,7 +17,7 @@
 #include <sstream>
 
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 
 namespace {
 

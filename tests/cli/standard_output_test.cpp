@@ -2,6 +2,7 @@
 // saves what a command prints on a full disk must not get success and an empty file.
 
 #include "cli_helpers.h"
+#include "support/samples.h"
 #include "store/contract.h"
 #include "support/run_tool.h"
 #include "support/scratch_folder.h"
@@ -40,7 +41,7 @@ std::string StoreWithManyFolders(const test_support::ScratchFolder& folder) {
 
 TEST(StandardOutput, AFullDiskFailsEveryCommandThatPrints) {
     const test_support::ScratchFolder dest;
-    const std::string source = cli_test::SamplePath("aspose-source.pst");
+    const std::string source = test_support::SamplePath("aspose-source.pst");
     const std::string full = "quoravel: cannot write to standard output: No space left on device\n";
     const std::vector<std::vector<std::string>> commands = {
         {"--version"},

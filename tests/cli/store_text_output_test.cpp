@@ -4,6 +4,7 @@
 // split, and nothing of a name ever reaches a file system path.
 
 #include "cli_helpers.h"
+#include "support/samples.h"
 #include "store/contract.h"
 #include "support/damaged_copy.h"
 #include "support/scratch_folder.h"
@@ -18,7 +19,7 @@
 
 using cli_test::Outcome;
 using cli_test::RunCli;
-using cli_test::SamplePath;
+using test_support::SamplePath;
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
         return RunCli(args);
     }
 
-    pst::testing::DamagedCopy m_copy;
+    test_support::DamagedCopy m_copy;
     test_support::ScratchFolder m_dest;
 };
 

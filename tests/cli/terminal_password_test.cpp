@@ -3,6 +3,7 @@
 // echoing again. The executable runs on a pseudo-terminal, as a person would run it.
 
 #include "cli_helpers.h"
+#include "support/samples.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -95,26 +96,26 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::vecto
 }
 
 TEST(TerminalPassword, IsAskedForWithoutEchoAndOpensTheSource) {
-    const auto run = RunOnTerminal({"info", cli_test::SamplePath("pstsdk-test_unicode.pst")},
+    const auto run = RunOnTerminal({"info", test_support::SamplePath("pstsdk-test_unicode.pst")},
                                    {"typed-test-password\n"});
     EXPECT_NE(run.shown.find("Password for "), std::string::npos) << run.shown;
     EXPECT_EQ(run.shown.find("typed-test-password"), std::string::npos) << "echoed: " << run.shown;
     EXPECT_EQ(run.exitCode, 1);  // a wrong password, refused
     EXPECT_NE(run.shown.find("(0x8004011D)"), std::string::npos) << run.shown;
 
-    const auto right = RunOnTerminal({"info", cli_test::SamplePath("pstsdk-test_unicode.pst")}, {"test\n"});
+    const auto right = RunOnTerminal({"info", test_support::SamplePath("pstsdk-test_unicode.pst")}, {"test\n"});
     EXPECT_EQ(right.exitCode, 0) << right.shown;
     EXPECT_NE(right.shown.find("Total Mails: 1"), std::string::npos) << right.shown;
 }
 
 TEST(TerminalPassword, IsAskedForEachProtectedSourceOfAMerge) {
     test_support::ScratchFolder scratch;
-    const auto run = RunOnTerminal({"merge", scratch.file("merged.pst"), cli_test::SamplePath("pstsdk-test_unicode.pst"),
-                                    cli_test::SamplePath("aspose-source.pst"),
-                                    cli_test::SamplePath("aspose-passwordprotectedPST.pst")},
+    const auto run = RunOnTerminal({"merge", scratch.file("merged.pst"), test_support::SamplePath("pstsdk-test_unicode.pst"),
+                                    test_support::SamplePath("aspose-source.pst"),
+                                    test_support::SamplePath("aspose-passwordprotectedPST.pst")},
                                    {"test\n", "Password1\n"});
     EXPECT_EQ(run.exitCode, 0) << run.shown;
-    EXPECT_NE(run.shown.find("Password for " + cli_test::SamplePath("aspose-passwordprotectedPST.pst")),
+    EXPECT_NE(run.shown.find("Password for " + test_support::SamplePath("aspose-passwordprotectedPST.pst")),
               std::string::npos) << run.shown;
     EXPECT_NE(run.shown.find("Copied 36 of the 36 items in the sources."), std::string::npos) << run.shown;
 }
@@ -122,7 +123,7 @@ TEST(TerminalPassword, IsAskedForEachProtectedSourceOfAMerge) {
 // The program ends as Ctrl-C ends it, so the shell sees the signal, with echo on again: a shell
 // that does not restore the terminal itself (sh, dash) would otherwise leave it typing blind.
 TEST(TerminalPassword, CtrlCAtThePromptTurnsEchoBackOn) {
-    const auto run = RunOnTerminal({"info", cli_test::SamplePath("pstsdk-test_unicode.pst")}, {"half-typed\x03"});
+    const auto run = RunOnTerminal({"info", test_support::SamplePath("pstsdk-test_unicode.pst")}, {"half-typed\x03"});
     EXPECT_FALSE(run.echoAtPrompt);
     EXPECT_EQ(run.signal, SIGINT) << run.shown;
     EXPECT_TRUE(run.echoAfterEnd);

@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "runs/local_time.h"
-#include "runs/split_run.h"
 #include "runs/source_tree.h"
+#include "runs/split_run.h"
 #include "split_fixture.h"
 #include "support/damaged_copy.h"
 
@@ -21,7 +21,7 @@ constexpr std::time_t kStarted = 1772546709;
 class LikeNamedFolders : public ::testing::TestWithParam<runs::SplitMode> {
 protected:
     static void SetUpTestSuite() {
-        s_copy = new pst::testing::DamagedCopy("aspose-source.pst");
+        s_copy = new test_support::DamagedCopy("aspose-source.pst");
         s_copy->replaceText("Calendar", "Contacts");
     }
     static void TearDownTestSuite() { delete s_copy; }
@@ -42,7 +42,7 @@ protected:
     }
 
     ScratchFolder m_scratch;
-    inline static pst::testing::DamagedCopy* s_copy = nullptr;
+    inline static test_support::DamagedCopy* s_copy = nullptr;
 };
 
 TEST_P(LikeNamedFolders, EachKeepsItsOwnItems) {

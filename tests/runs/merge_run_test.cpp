@@ -134,7 +134,7 @@ TEST(MergeRun, AStoreWithItselfHoldsItsItemsTwiceOrWithDedupeOnce) {
 // contact: merged with aspose-source, its first Contacts joins aspose-source's and its second
 // stays a folder of its own; merged with itself, each Contacts keeps its own item once.
 TEST(MergeRun, LikeNamedSiblingsOfOneSourceStayApart) {
-    pst::testing::DamagedCopy twins("aspose-source.pst");
+    test_support::DamagedCopy twins("aspose-source.pst");
     twins.replaceText("Calendar", "Contacts");
     const std::string source = twins.path().string();
     ScratchFolder scratch;

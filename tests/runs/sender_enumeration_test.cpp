@@ -1,6 +1,7 @@
 #include "runs/sender_enumeration.h"
 #include "runs/folder_walk.h"
 #include "store/store_error.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-std::string SamplePath(const std::string& name) { return std::string(QUORAVEL_SAMPLES_DIR) + "/" + name; }
+using test_support::SamplePath;
 
 // Folder paths of every folder of a sample, as the tree page selects them when all are checked.
 std::vector<std::string> AllFolderPaths(const std::string& sample) {

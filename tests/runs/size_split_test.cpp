@@ -121,8 +121,9 @@ TEST_F(SizeSplit, EachOutputFileKeepsToTheLimitButForAnItemLargerThanItAlone) {
         for (const auto& path : outputs) {
             SCOPED_TRACE(path);
             const auto items = LibpffItems(path);
+            const std::string named = std::string("(").append(FileNameOf(path)).append(")");
             const bool alone = std::any_of(c.notes.begin(), c.notes.end(), [&](const std::string& note) {
-                return note.find("(" + FileNameOf(path) + ")") != std::string::npos;
+                return note.find(named) != std::string::npos;
             });
             if (alone) {
                 EXPECT_EQ(items.size(), 1u);

@@ -1,14 +1,16 @@
 // The mail profiles: the fresh machine's "Outlook", files attached to a profile, and the
 // session's view of them.
 
-#include "sample_files.h"
 #include "store/profile_registry.h"
 #include "store/pst_session.h"
 #include "store/store_error.h"
+#include "support/samples.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -16,24 +18,17 @@ namespace fs = std::filesystem;
 
 class Profiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("quoravel-profiles-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string ReadAll() const {
         std::string all;
         for (const auto& entry : fs::directory_iterator(folder_)) {
-            const auto bytes = testing_samples::ReadBytes(entry.path().string());
+            const auto bytes = test_support::ReadBytes(entry.path().string());
             all.append(bytes.begin(), bytes.end());
         }
         return all;
     }
 
-    fs::path folder_;
+    test_support::ScratchFolder scratch_;
+    fs::path folder_ = scratch_.file("profiles");  // the registry's folder, not made yet
 };
 
 TEST_F(Profiles, AFreshMachineHasOnlyOutlookPreferredAndReadingWritesNothing) {
@@ -86,7 +81,7 @@ TEST_F(Profiles, TheSessionListsProfilesAndAttachesWithoutKeepingThePassword) {
     EXPECT_THROW(profiles->ProfileNameAt(0), store::StoreError);
     EXPECT_THROW(profiles->ProfileNameAt(2), store::StoreError);
 
-    const auto sample = testing_samples::SamplePath("aspose-passwordprotectedPST.pst");
+    const auto sample = test_support::SamplePath("aspose-passwordprotectedPST.pst");
     EXPECT_THROW(session.StoreList()->AttachPstFile(sample, 2, "X"), store::StoreError);  // no profile
     EXPECT_THROW(session.OpenProfile("Nope", std::nullopt), store::StoreError);
     session.OpenProfile("Outlook", std::nullopt);

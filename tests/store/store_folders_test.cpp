@@ -2,20 +2,21 @@
 // damage that stays with the folder or item it hits.
 
 #include "pst/messaging/message_store.h"
-#include "sample_files.h"
-#include "store/contract.h"
 #include "pst/messaging/property_tags.h"
+#include "store/contract.h"
 #include "store/pst_folder.h"
 #include "store/pst_item.h"
 #include "store/store_error.h"
 #include "store/text_compare.h"
+#include "support/damaged_copy.h"
+#include "support/open_sample.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-using testing_samples::OpenSample;
-using testing_samples::ScratchCopy;
+using test_support::OpenSample;
+using test_support::DamagedCopy;
 
 namespace {
 
@@ -107,6 +108,13 @@ std::uint64_t DataBlockOffset(const std::string& path, pst::ndb::Nid nid) {
     return entry ? entry->offset : 0;
 }
 
+// Flips one byte, so that whatever is stored there fails its check.
+void FlipByte(DamagedCopy& copy, std::uint64_t offset) {
+    auto byte = copy.readAt(offset, 1);
+    byte[0] ^= 0x5A;
+    copy.writeAt(offset, byte);
+}
+
 pst::ndb::Nid SubfolderNid(const std::string& path, const std::string& name) {
     const auto store = pst::messaging::MessageStore::open(path);
     for (auto nid : store.ipmSubtree().subfolderIds())
@@ -116,11 +124,12 @@ pst::ndb::Nid SubfolderNid(const std::string& path, const std::string& name) {
 }
 
 TEST(Damage, ADamagedFolderFailsAloneAndItsSiblingsStayReadable) {
-    const ScratchCopy copy("aspose-source.pst");
-    copy.Damage(DataBlockOffset(copy.path(), SubfolderNid(copy.path(), "Sent Items")) + 20);
+    DamagedCopy copy("aspose-source.pst");
+    const std::string path = copy.path().string();
+    FlipByte(copy, DataBlockOffset(path, SubfolderNid(path, "Sent Items")) + 20);
 
     auto session = store::CreateSession();
-    session->OpenPstFile(copy.path(), store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
+    session->OpenPstFile(path, store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
     const auto subfolders = session->StoreList()->MainStore()->TopFolder()->SubFolders();
     std::vector<std::string> readable;
     int failed = 0;
@@ -140,14 +149,15 @@ TEST(Damage, ADamagedFolderFailsAloneAndItsSiblingsStayReadable) {
 }
 
 TEST(Damage, ADamagedItemFailsAloneAndTheRestOfItsFolderStaysReadable) {
-    const ScratchCopy copy("aspose-source.pst");
-    const auto inboxNid = SubfolderNid(copy.path(), "Inbox");
-    const auto messages = pst::messaging::MessageStore::open(copy.path()).folder(inboxNid).messageIds();
+    DamagedCopy copy("aspose-source.pst");
+    const std::string path = copy.path().string();
+    const auto inboxNid = SubfolderNid(path, "Inbox");
+    const auto messages = pst::messaging::MessageStore::open(path).folder(inboxNid).messageIds();
     ASSERT_EQ(messages.size(), 8u);
-    copy.Damage(DataBlockOffset(copy.path(), messages[3]) + 20);
+    FlipByte(copy, DataBlockOffset(path, messages[3]) + 20);
 
     auto session = store::CreateSession();
-    session->OpenPstFile(copy.path(), store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
+    session->OpenPstFile(path, store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
     const auto items = session->FindFolderByPath("\\\\Outlook\\Inbox")->FolderItems();
     ASSERT_EQ(items->Count(), 8u);
     for (std::uint32_t i = 1; i <= items->Count(); ++i) {
@@ -161,7 +171,7 @@ TEST(Damage, ADamagedItemFailsAloneAndTheRestOfItsFolderStaysReadable) {
 
 TEST(Items, AMissingDateFailsAndTheFallbackDateFallsBackToTheCreationTime) {
     // The free/busy message (outside the visible tree) was never delivered nor submitted.
-    const auto store = pst::messaging::MessageStore::open(testing_samples::SamplePath("aspose-source.pst"));
+    const auto store = pst::messaging::MessageStore::open(test_support::SamplePath("aspose-source.pst"));
     std::optional<pst::ndb::Nid> freebusy;
     for (auto nid : store.folder(pst::ndb::kNidRootFolder).subfolderIds())
         if (store.folder(nid).displayName() == "Freebusy Data")

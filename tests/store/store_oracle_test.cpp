@@ -1,9 +1,10 @@
 // Item by item, what the contract reads must be what libpff (python3-pypff) reads from the same
 // file: subjects, senders, dates, sizes and flags, in the same folders and order.
 
-#include "sample_files.h"
 #include "store/contract.h"
 #include "store/store_error.h"
+#include "support/open_sample.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@
 #include <cstdio>
 #include <sstream>
 
-using testing_samples::OpenSample;
-using testing_samples::ReadBytes;
-using testing_samples::SamplePath;
+using test_support::OpenSample;
+using test_support::ReadBytes;
+using test_support::SamplePath;
 
 namespace {
 

@@ -2,14 +2,15 @@
 
 #include "pst/error.h"
 #include "pst/ndb/node_database.h"
-#include "sample_files.h"
 #include "store/contract.h"
 #include "store/store_error.h"
+#include "support/open_sample.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
-using testing_samples::OpenSample;
-using testing_samples::SamplePath;
+using test_support::OpenSample;
+using test_support::SamplePath;
 
 namespace {
 

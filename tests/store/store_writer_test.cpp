@@ -16,9 +16,10 @@
 #include "pst/messaging/password_check.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/store_writer.h"
-#include "sample_files.h"
 #include "store/contract.h"
 #include "store/store_error.h"
+#include "support/open_sample.h"
+#include "support/scratch_folder.h"
 
 namespace pst::ltp {
 // Values compare as stored: type and bytes.
@@ -39,13 +40,6 @@ constexpr std::uint32_t kPasswordNeededOrWrong = 0x8004011D;
 
 class NewStore : public testing::Test {
 protected:
-    void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() /
-                ("quoravel-store-writer-" + std::to_string(::getpid()) + ".pst");
-        std::filesystem::remove(path_);
-    }
-    void TearDown() override { std::filesystem::remove(path_); }
-
     std::unique_ptr<store::Session> Create(int format, const std::optional<std::string>& password = std::nullopt,
                                            const std::optional<int>& encryption = std::nullopt) {
         auto session = store::CreateSession();
@@ -53,7 +47,8 @@ protected:
         return session;
     }
 
-    std::filesystem::path path_;
+    test_support::ScratchFolder scratch_;
+    std::filesystem::path path_ = scratch_.file("new.pst");
 };
 
 TEST_F(NewStore, HoldsTheMinimalStoreWithItsNamePasswordAndEncryption) {
@@ -107,7 +102,7 @@ TEST_F(NewStore, HoldsTheMinimalStoreWithItsNamePasswordAndEncryption) {
 TEST_F(NewStore, CreatingRefusesAnExistingFileAndUnknownCodes) {
     { std::ofstream(path_) << "keep me"; }
     EXPECT_THROW(Create(store::kCreateUnicode), store::StoreError);
-    const auto bytes = testing_samples::ReadBytes(path_.string());
+    const auto bytes = test_support::ReadBytes(path_.string());
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "keep me");
     std::filesystem::remove(path_);
     EXPECT_THROW(Create(store::kCreateUnicode, std::nullopt, 3), store::StoreError);
@@ -217,8 +212,8 @@ TEST_F(NewStore, FoldersAreAddedFoundAndDeletedWithTheirTables) {
 }
 
 TEST(StoreWriter, RefusesToDeleteTheRootAndSearchRoot) {
-    const auto path = std::filesystem::temp_directory_path() / ("quoravel-kept-" + std::to_string(::getpid()) + ".pst");
-    std::filesystem::remove(path);
+    const test_support::ScratchFolder scratch;
+    const std::string path = scratch.file("kept.pst");
     pst::messaging::StoreWriter writer(path, {});
     for (pst::ndb::Nid kept : {pst::ndb::kNidRootFolder, pst::messaging::StoreWriter::kSearchRoot})
         EXPECT_THROW(writer.deleteFolder(kept), pst::Error);
@@ -338,7 +333,7 @@ void ExpectSameMessage(const Message& source, const pst::messaging::NameToIdMap&
 // each item that could take its file past it and closes within it; in both formats, the size it
 // gives before close bounds its file. A store that is only read gives no size.
 TEST_F(NewStore, KeepsToTheSizeLimitSetOnIt) {
-    const auto source = testing_samples::OpenSample("aspose-source.pst");
+    const auto source = test_support::OpenSample("aspose-source.pst");
     EXPECT_FALSE(source->StoreList()->MainStore()->ClosedSizeBound());
     const auto items = source->FindFolderByPath("\\\\Outlook\\Inbox")->FolderItems();
     for (const int format : {store::kCreateUnicode, store::kCreateAnsi}) {
@@ -405,7 +400,7 @@ void CopyFolder(store::Session& source, const std::string& from, store::Session&
 void ExpectSameFolder(const std::string& sample, const pst::messaging::Folder& source,
                       const MessageStore& written, const pst::messaging::Folder& copies, bool asStored) {
     SCOPED_TRACE(sample);
-    const auto sourceStore = MessageStore::open(testing_samples::SamplePath(sample));
+    const auto sourceStore = MessageStore::open(test_support::SamplePath(sample));
     const auto sourceIds = source.messageIds(), copyIds = copies.messageIds();
     ASSERT_EQ(sourceIds.size(), copyIds.size());
     const auto sourceNames = sourceStore.nameToIdMap(), copyNames = written.nameToIdMap();
@@ -431,16 +426,16 @@ class ItemCopies : public NewStore, public testing::WithParamInterface<int> {};
 TEST_P(ItemCopies, AreWholeAndKeepTheirFlagsAsSet) {
     const bool unicode = GetParam() == store::kCreateUnicode;
     auto session = Create(GetParam());
-    CopyFolder(*testing_samples::OpenSample("aspose-source.pst"), "\\\\Outlook\\Inbox", *session, "Inbox");
-    CopyFolder(*testing_samples::OpenSample("aspose-PersonalStorageFile.pst"), "\\\\Personal folders\\myInbox",
+    CopyFolder(*test_support::OpenSample("aspose-source.pst"), "\\\\Outlook\\Inbox", *session, "Inbox");
+    CopyFolder(*test_support::OpenSample("aspose-PersonalStorageFile.pst"), "\\\\Personal folders\\myInbox",
                *session, "Other");
     session->CloseSession();
 
     EXPECT_TRUE(pst::check::checkFile(path_).sound());
     const auto written = MessageStore::open(path_);
     const auto folders = written.ipmSubtree().subfolderIds();
-    const auto aspose = MessageStore::open(testing_samples::SamplePath("aspose-source.pst"));
-    const auto other = MessageStore::open(testing_samples::SamplePath("aspose-PersonalStorageFile.pst"));
+    const auto aspose = MessageStore::open(test_support::SamplePath("aspose-source.pst"));
+    const auto other = MessageStore::open(test_support::SamplePath("aspose-PersonalStorageFile.pst"));
     ExpectSameFolder("aspose-source.pst", aspose.folder(aspose.ipmSubtree().subfolderIds()[1]), written,
                      written.folder(folders[1]), unicode);
     ExpectSameFolder("aspose-PersonalStorageFile.pst", other.folder(other.ipmSubtree().subfolderIds()[1]), written,

@@ -1,10 +1,8 @@
 #include "support/damaged_copy.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "pst/ltp/table_context.h"
 #include "pst/ndb/block.h"
@@ -12,25 +10,14 @@
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/node_database.h"
 #include "pst/util/little_endian.h"
-#include "support/samples.h"
 
-namespace pst::testing {
+namespace test_support {
 
-DamagedCopy::DamagedCopy(const std::string& sample) {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quoravel-ndb-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir_);
-    path_ = dir_ / sample;
-    std::filesystem::copy_file(test_support::SamplePath(sample), path_);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-}
+namespace ndb = pst::ndb;
+namespace ltp = pst::ltp;
+namespace util = pst::util;
 
-DamagedCopy::~DamagedCopy() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
+DamagedCopy::DamagedCopy(const std::string& sample) : path_(folder_.CopySample(sample)) {}
 
 std::vector<std::uint8_t> DamagedCopy::readAt(std::uint64_t offset, std::size_t length) const {
     std::ifstream in(path_, std::ios::binary);
@@ -148,4 +135,4 @@ void DamagedCopy::reencode(std::uint8_t cryptMethod) {
     editHeader([&](std::vector<std::uint8_t>& h) { h[unicode ? 513 : 461] = cryptMethod; });
 }
 
-}  // namespace pst::testing
+}  // namespace test_support

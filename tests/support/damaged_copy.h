@@ -1,5 +1,5 @@
 #pragma once
-// A private copy of a sample store in a temporary folder, with ways to damage it on purpose:
+// A private copy of a sample store in a scratch folder, with ways to damage it on purpose:
 // raw bytes, the header (CRCs made right again or not) and single blocks (re-encoded, trailer
 // made right again, so that only the structure inside is wrong).
 
@@ -11,15 +11,13 @@
 
 #include "pst/ndb/node_database.h"
 #include "pst/ndb/types.h"
+#include "support/scratch_folder.h"
 
-namespace pst::testing {
+namespace test_support {
 
 class DamagedCopy {
 public:
     explicit DamagedCopy(const std::string& sample);
-    ~DamagedCopy();
-    DamagedCopy(const DamagedCopy&) = delete;
-    DamagedCopy& operator=(const DamagedCopy&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -31,12 +29,12 @@ public:
     void editHeader(const std::function<void(std::vector<std::uint8_t>&)>& edit);
 
     // Changes the decoded data of one block (its size stays), then re-encodes it and writes a
-    void editBlock(ndb::Bid bid, const std::function<void(std::vector<std::uint8_t>&)>& edit);
+    void editBlock(pst::ndb::Bid bid, const std::function<void(std::vector<std::uint8_t>&)>& edit);
 
     // Swaps the rows of the first two records (by key) of a table's row index, whose heap is its
     // first block, so that each names the other's row (Unicode files: four-byte rows). With
     // `repeat`, the second record names the first one's row instead.
-    void swapRowIndexRecords(const ndb::Node& table, bool repeat = false);
+    void swapRowIndexRecords(const pst::ndb::Node& table, bool repeat = false);
 
     // Replaces the text `from` with `to` (the same length) in every data block, as the store
     // stores text (UTF-16 or 8-bit): renames a folder in place, in its own properties and in its
@@ -47,8 +45,8 @@ public:
     void reencode(std::uint8_t cryptMethod);
 
 private:
-    std::filesystem::path dir_;
+    ScratchFolder folder_;
     std::filesystem::path path_;
 };
 
-}  // namespace pst::testing
+}  // namespace test_support

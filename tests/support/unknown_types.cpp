@@ -24,7 +24,7 @@ std::vector<std::uint8_t> le16Pair(std::uint16_t first, std::uint16_t second) {
 
 // Gives the first match of `pattern` in the node's first block the type `to` at `typeAt`: a PC
 // record is its id, then its type; a TC column descriptor its type, then its id.
-void retype(pst::testing::DamagedCopy& copy, const pst::ndb::Node& node, const std::vector<std::uint8_t>& pattern,
+void retype(test_support::DamagedCopy& copy, const pst::ndb::Node& node, const std::vector<std::uint8_t>& pattern,
             std::size_t typeAt, PropType to) {
     copy.editBlock(node.dataBlockIds().front(), [&](std::vector<std::uint8_t>& data) {
         const auto at = std::search(data.begin(), data.end(), pattern.begin(), pattern.end());

@@ -31,7 +31,7 @@ public:
     const std::vector<RetypedProperty>& retyped() const { return retyped_; }
 
 private:
-    pst::testing::DamagedCopy copy_;
+    test_support::DamagedCopy copy_;
     std::vector<RetypedProperty> retyped_;
 };
 

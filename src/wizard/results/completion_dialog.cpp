@@ -1,11 +1,11 @@
 #include "wizard/results/completion_dialog.h"
 
+#include "runs/run_summary.h"
 #include "wizard/shell/hand_off.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/link_label.h"
 #include "wizard/shell/resource_images.h"
 #include "wizard/shell/services.h"
-#include "runs/run_summary.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -7,8 +7,8 @@
 // Controls: 1109 folder link, 1049 file list, 1019 OK; 1200 failure note, 1201 failure list,
 // 1202 summary.
 
-#include "wizard/shell/quoravel_dialog.h"
 #include "runs/run_report.h"
+#include "wizard/shell/quoravel_dialog.h"
 
 class QLabel;
 class QListWidget;

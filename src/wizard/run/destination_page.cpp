@@ -1,10 +1,10 @@
 #include "wizard/run/destination_page.h"
 
 #include "wizard/shell/hand_off.h"
+#include "wizard/shell/info_button.h"
 #include "wizard/shell/link_label.h"
 #include "wizard/shell/page_ids.h"
 #include "wizard/shell/quoravel_app.h"
-#include "wizard/shell/info_button.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -14,9 +14,9 @@
 // 1108/1107 item progress, 1094 wait text, 1082 Split PST file, 1083 Stop, 1020 Home, 1022 Back;
 // 1019, 2, 1032, 1016 chrome.
 
+#include "runs/split_request.h"
 #include "wizard/run/output_options_block.h"
 #include "wizard/run/split_run_page.h"
-#include "runs/split_request.h"
 
 #include <string>
 #include <vector>

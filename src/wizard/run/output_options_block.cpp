@@ -1,9 +1,9 @@
 #include "wizard/run/output_options_block.h"
 
 #include "wizard/shell/image_button.h"
+#include "wizard/shell/info_button.h"
 #include "wizard/shell/quoravel_app.h"
 #include "wizard/shell/services.h"
-#include "wizard/shell/info_button.h"
 
 #include <QCheckBox>
 #include <QComboBox>

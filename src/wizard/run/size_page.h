@@ -15,10 +15,10 @@
 // 1083/1077/1119 info buttons, 1106 status line, 1093 progress bar, 1094 wait text,
 // 1082 Split PST file, 1023 Stop, 1020 Home, 1022 Back; 1019, 2, 1046, 1067 chrome.
 
-#include "wizard/run/output_options_block.h"
-#include "wizard/run/split_run_page.h"
 #include "runs/size_limit.h"
 #include "runs/split_request.h"
+#include "wizard/run/output_options_block.h"
+#include "wizard/run/split_run_page.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "wizard/run/split_run_page.h"
 
+#include "runs/split_run.h"
 #include "wizard/shell/completion_step.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/quoravel_app.h"
-#include "runs/split_run.h"
 
 #include <QString>
 #include <algorithm>

@@ -14,12 +14,12 @@
 // Controls: 1082 Split PST file, the page's Stop button, 1022 Back, 1020 Home, 1094 wait text
 // (the page builds it).
 
+#include "runs/run_page.h"
+#include "runs/split_request.h"
+#include "wizard/run/output_options_block.h"
 #include "wizard/shell/page_worker.h"
 #include "wizard/shell/services.h"
 #include "wizard/shell/wizard_page.h"
-#include "wizard/run/output_options_block.h"
-#include "runs/run_page.h"
-#include "runs/split_request.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "wizard/selection/folder_tree_page.h"
 
+#include "wizard/selection/folder_tree.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/page_factory.h"
 #include "wizard/shell/page_ids.h"
@@ -7,7 +8,6 @@
 #include "wizard/shell/resource_images.h"
 #include "wizard/shell/services.h"
 #include "wizard/shell/wait_cursor.h"
-#include "wizard/selection/folder_tree.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -1,13 +1,13 @@
 #include "wizard/selection/sender_page.h"
 
+#include "runs/sender_enumeration.h"
+#include "wizard/selection/check_box_header.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/page_factory.h"
 #include "wizard/shell/page_ids.h"
 #include "wizard/shell/quoravel_app.h"
 #include "wizard/shell/services.h"
 #include "wizard/shell/wait_cursor.h"
-#include "wizard/selection/check_box_header.h"
-#include "runs/sender_enumeration.h"
 
 #include <QHeaderView>
 #include <QLabel>

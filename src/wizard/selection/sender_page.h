@@ -11,9 +11,9 @@
 // Controls: 1068 list, 1116 status line, 1093 progress bar, 1120 percentage, 1023 Next,
 // 1019 Stop, 1022 Back, 1020 Home; 1008, 2, 1046, 1067 chrome.
 
+#include "runs/sender_pairs.h"
 #include "wizard/shell/page_worker.h"
 #include "wizard/shell/wizard_page.h"
-#include "runs/sender_pairs.h"
 
 #include <QStringList>
 #include <atomic>

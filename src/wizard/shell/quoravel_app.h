@@ -4,8 +4,8 @@
 // sessions are created and the product's web page setting. It knows no page: the wizard's
 // composition (wizard/composition.h) hands it the first page.
 
-#include "wizard/shell/split_job.h"
 #include "store/contract.h"
+#include "wizard/shell/split_job.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "wizard/source/info_page.h"
 
+#include "runs/store_kind_text.h"
 #include "wizard/shell/hand_off.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/link_label.h"
@@ -7,7 +8,6 @@
 #include "wizard/shell/page_ids.h"
 #include "wizard/shell/quoravel_app.h"
 #include "wizard/shell/services.h"
-#include "runs/store_kind_text.h"
 
 #include <QGroupBox>
 #include <QLabel>

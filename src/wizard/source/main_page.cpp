@@ -1,5 +1,7 @@
 #include "wizard/source/main_page.h"
 
+#include "runs/source_size.h"
+#include "store/store_error.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/off_ui_thread.h"
 #include "wizard/shell/page_ids.h"
@@ -9,8 +11,6 @@
 #include "wizard/source/info_page.h"
 #include "wizard/source/password_prompt.h"
 #include "wizard/source/source_facts.h"
-#include "runs/source_size.h"
-#include "store/store_error.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

@@ -8,8 +8,8 @@
 // Controls: 1112 group, 1018 path box, 1025 Select file, 1022 Next, 1110 wait text; the
 // chrome of WizardPage (1008 Help, 2 Close, 1023 minimise, 1016 title-bar close).
 
-#include "wizard/shell/wizard_page.h"
 #include "store/contract.h"
+#include "wizard/shell/wizard_page.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "wizard/source/password_prompt.h"
 
+#include "store/store_error.h"
 #include "wizard/shell/hand_off.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/link_label.h"
@@ -7,7 +8,6 @@
 #include "wizard/shell/resource_images.h"
 #include "wizard/shell/services.h"
 #include "wizard/shell/wait_cursor.h"
-#include "store/store_error.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -7,8 +7,8 @@
 // window's close are turned away: one open at a time on the session, and no Cancel that a late
 // success would override.
 
-#include "wizard/shell/quoravel_dialog.h"
 #include "store/contract.h"
+#include "wizard/shell/quoravel_dialog.h"
 
 #include <string>
 

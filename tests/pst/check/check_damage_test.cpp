@@ -24,7 +24,7 @@ namespace {
 using namespace pst::ndb;
 using pst::check::CheckReport;
 using pst::check::checkFile;
-using pst::testing::DamagedCopy;
+using test_support::DamagedCopy;
 
 constexpr std::uint64_t kFirstAMap = 0x4400;
 

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../ndb/sample_files.h"
-#include "../ndb/scratch_dir.h"
-#include "../ndb/writer_test_support.h"
-#include "support/damaged_copy.h"
 #include "pst/check/file_check.h"
 #include "pst/error.h"
 #include "pst/ltp/pc_builder.h"
 #include "pst/ltp/tc_builder.h"
 #include "pst/ndb/file_writer.h"
 #include "pst/ndb/write_format.h"
+#include "support/damaged_copy.h"
+#include "support/hand_written_stores.h"
+#include "support/samples.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ using namespace pst::ltp;
 using pst::check::CheckReport;
 using pst::check::checkFile;
 using pst::check::Severity;
-using quoravel_test::patterned;
-using quoravel_test::ScratchDir;
+using test_support::patterned;
+using test_support::ScratchFolder;
 
 std::string linesOf(const CheckReport& report) {
     std::string lines;
@@ -42,17 +42,19 @@ std::size_t warningsContaining(const CheckReport& report, const std::string& wor
 class SoundSample : public testing::TestWithParam<std::string> {};
 
 TEST_P(SoundSample, HasNoErrors) {
-    const CheckReport report = checkFile(pst::testing::samplePath(GetParam()));
+    const CheckReport report = checkFile(test_support::SamplePath(GetParam()));
     EXPECT_TRUE(report.headerRead);
     EXPECT_EQ(report.errors, 0u) << linesOf(report);
     EXPECT_GT(report.nodes, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SoundSample, testing::ValuesIn(pst::testing::readableSamples()),
-                         [](const testing::TestParamInfo<std::string>& test) { return pst::testing::sampleTestName(test.param); });
+INSTANTIATE_TEST_SUITE_P(Samples, SoundSample, testing::ValuesIn(test_support::ReadableSamples()),
+                         [](const testing::TestParamInfo<std::string>& test) {
+                             return test_support::SampleTestName(test.param);
+                         });
 
 TEST(CheckSamples, BadHeaderIsRefusedWithItsReason) {
-    const CheckReport report = checkFile(pst::testing::samplePath("aspose-bad-header-crc.pst"));
+    const CheckReport report = checkFile(test_support::SamplePath("aspose-bad-header-crc.pst"));
     EXPECT_FALSE(report.sound());
     EXPECT_FALSE(report.headerRead);
     ASSERT_EQ(report.problems.size(), 1u);
@@ -61,7 +63,7 @@ TEST(CheckSamples, BadHeaderIsRefusedWithItsReason) {
 
 // A block no node uses is space lost, not damage: one warning, and the file stays sound.
 TEST(CheckSamples, UnreachableBlockIsAWarning) {
-    const CheckReport report = checkFile(pst::testing::samplePath("javalibpst-dist-list.pst"));
+    const CheckReport report = checkFile(test_support::SamplePath("javalibpst-dist-list.pst"));
     EXPECT_TRUE(report.sound());
     EXPECT_EQ(warningsContaining(report, "no node uses it"), 1u) << linesOf(report);
 }
@@ -69,7 +71,7 @@ TEST(CheckSamples, UnreachableBlockIsAWarning) {
 // Some writers leave the density list unsealed: its CRC and signature 0. It only guides where new
 // data goes, so the file is still sound, with a warning. (A list without entries has the CRC 0.)
 TEST(CheckSamples, UnsealedDensityListIsAWarning) {
-    pst::testing::DamagedCopy copy("aspose-source.pst");  // a Unicode file whose list has entries
+    test_support::DamagedCopy copy("aspose-source.pst");  // a Unicode file whose list has entries
     constexpr std::size_t kTrailer = 496;
     auto page = copy.readAt(kDensityListOffset, kPageSize);
     ASSERT_EQ(page[kTrailer], kPageDensityList);
@@ -92,7 +94,7 @@ struct Variant {
 
 class SoundWrittenStore : public testing::TestWithParam<Variant> {
 protected:
-    ScratchDir dir;
+    ScratchFolder dir;
 };
 
 // A message with an attachment table and two attachments, one with its data in a subnode.
@@ -123,7 +125,7 @@ void putNameToIdMap(FileWriter& writer) {
 // nodes and blocks that both B-trees need branch pages.
 void writeStore(const std::filesystem::path& path, const Variant& variant) {
     FileWriter writer(path, {variant.unicode, variant.crypt, 0});
-    quoravel_test::putStoreNode(writer);
+    test_support::putStoreNode(writer);
     putNameToIdMap(writer);
     PropertyContextBuilder root(variant.unicode);
     root.setUnicode(0x3001, "Root");
@@ -168,11 +170,11 @@ INSTANTIATE_TEST_SUITE_P(Variants, SoundWrittenStore,
 
 // Past 32 MB a file has an FMap page, and node data of more than 1021 blocks an XXBLOCK.
 TEST(CheckWrittenStore, LargeFileWithXXBlockAndFMapIsSound) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const auto path = dir.file("large.pst");
     {
         FileWriter writer(path, {true, CryptMethod::Cyclic, 0});
-        quoravel_test::putStoreNode(writer);
+        test_support::putStoreNode(writer);
         putNameToIdMap(writer);
         writer.putNode(kNidRootFolder, writer.writeNode(PropertyContextBuilder(true).build()), kNidRootFolder);
         writer.putNode(makeNid(NidType::Ltp, 0x7000), writer.writeNodeData(patterned(33u << 20, 7)), 0, 0x122);

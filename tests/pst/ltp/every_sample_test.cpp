@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "../ndb/sample_files.h"
 #include "pst/error.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"
 #include "pst/ndb/node_database.h"
+#include "support/samples.h"
 
 namespace pst::ltp {
 namespace {
 
 using ndb::NidType;
-using pst::testing::readableSamples;
-using pst::testing::samplePath;
+using test_support::ReadableSamples;
+using test_support::SamplePath;
 
 bool holdsProperties(NidType type) {
     return type == NidType::NormalFolder || type == NidType::SearchFolder || type == NidType::NormalMessage ||
@@ -53,7 +53,7 @@ std::size_t readAll(const ndb::Node& node) {
 class EverySampleContexts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EverySampleContexts, EveryPropertyAndCellReads) {
-    const auto db = ndb::NodeDatabase::open(samplePath(GetParam()));
+    const auto db = ndb::NodeDatabase::open(SamplePath(GetParam()));
     std::vector<ndb::Nid> nids;
     db->forEachNode([&](ndb::Nid nid, ndb::Nid) { nids.push_back(nid); });
     std::size_t values = 0;
@@ -66,8 +66,8 @@ TEST_P(EverySampleContexts, EveryPropertyAndCellReads) {
     EXPECT_GT(hierarchy.rowCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, EverySampleContexts, ::testing::ValuesIn(readableSamples()),
-                         [](const auto& p) { return pst::testing::sampleTestName(p.param); });
+INSTANTIATE_TEST_SUITE_P(Samples, EverySampleContexts, ::testing::ValuesIn(ReadableSamples()),
+                         [](const auto& p) { return test_support::SampleTestName(p.param); });
 
 }  // namespace
 }  // namespace pst::ltp

@@ -15,7 +15,7 @@ namespace pst::ltp {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using pst::testing::DamagedCopy;
+using test_support::DamagedCopy;
 
 constexpr const char* kSample = "aspose-source.pst";
 constexpr ndb::Nid kRootHierarchy = 0x12D;

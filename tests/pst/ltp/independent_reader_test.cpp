@@ -9,17 +9,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "../ndb/scratch_dir.h"
-#include "../ndb/writer_test_support.h"
 #include "pst/ltp/pc_builder.h"
 #include "pst/ltp/tc_builder.h"
 #include "pst/ndb/file_writer.h"
+#include "support/hand_written_stores.h"
+#include "support/run_tool.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using namespace pst::ltp;
 using namespace pst::ndb;
-using quoravel_test::ScratchDir;
+using test_support::ScratchFolder;
 
 constexpr Nid kRootFolder = 0x122;
 constexpr int kMessages = 300;
@@ -38,7 +39,7 @@ NodeContent messageNode(bool unicode, int i) {
     TableContextBuilder attachments(unicode, {{0x0E20, kPtInt32}, {0x3704, kPtUnicode}, {0x3705, kPtInt32}});
     for (std::uint32_t k = 0; k < 2; ++k) {
         const Nid nid = makeNid(NidType::Attachment, 0x401 + k);
-        const auto data = quoravel_test::patterned(k == 0 ? 10 : 6000, static_cast<std::uint32_t>(i) * 2 + k);
+        const auto data = test_support::patterned(k == 0 ? 10 : 6000, static_cast<std::uint32_t>(i) * 2 + k);
         PropertyContextBuilder attachment(unicode);
         attachment.setInt32(0x3705, 1);  // by value
         attachment.setUnicode(0x3707, "file" + std::to_string(k));
@@ -55,14 +56,14 @@ NodeContent messageNode(bool unicode, int i) {
 
 void writeTinyStore(const std::filesystem::path& path, bool unicode, CryptMethod crypt) {
     FileWriter writer(path, {unicode, crypt, 0});
-    quoravel_test::putStoreNode(writer);
+    test_support::putStoreNode(writer);
     PropertyContextBuilder root(unicode);
     root.setUnicode(0x3001, "Root");
     root.setInt32(0x3602, kMessages);
     // More properties than eight heap pages hold, and enough that the BTH needs an index level:
     // libpff misreads a property context whose heap has more pages than that.
     for (PropId id = 0; id < kExtraProperties; ++id) {
-        root.setBinary(static_cast<PropId>(0x6000 + id), quoravel_test::patterned(100, id));
+        root.setBinary(static_cast<PropId>(0x6000 + id), test_support::patterned(100, id));
     }
     writer.putNode(kRootFolder, writer.writeNode(root.build()), kRootFolder);
 
@@ -118,7 +119,8 @@ std::string expectedLine(int i) {
     const std::string body = bodyOf(i);
     std::string line = "MSG " + subjectOf(i) + " " + std::to_string(body.size()) + " " + body.substr(0, 8);
     for (std::uint32_t k = 0; k < 2; ++k) {
-        line += " " + attachmentSummary(quoravel_test::patterned(k == 0 ? 10 : 6000, static_cast<std::uint32_t>(i) * 2 + k));
+        const auto attachment = test_support::patterned(k == 0 ? 10 : 6000, static_cast<std::uint32_t>(i) * 2 + k);
+        line.append(" ").append(attachmentSummary(attachment));
     }
     return line;
 }
@@ -126,22 +128,22 @@ std::string expectedLine(int i) {
 class IndependentReader : public testing::TestWithParam<std::pair<bool, CryptMethod>> {};
 
 TEST_P(IndependentReader, LibpffReadsFoldersMessagesAndAttachments) {
-    if (quoravel_test::runTool("/usr/bin/python3 -c 'import pypff'").exitCode != 0) {
+    if (test_support::RunTool("/usr/bin/python3 -c 'import pypff'").exitCode != 0) {
         GTEST_SKIP() << "python3-pypff is not installed";
     }
-    ScratchDir dir;
+    ScratchFolder dir;
     const auto path = dir.file("tiny.pst");
     writeTinyStore(path, GetParam().first, GetParam().second);
     const auto script = dir.file("list.py");
     std::ofstream(script) << kListScript;
-    const auto result = quoravel_test::runTool("/usr/bin/python3 " + quoravel_test::quoted(script) + " " +
-                                               quoravel_test::quoted(path));
+    const auto result = test_support::RunTool("/usr/bin/python3 " + test_support::Quoted(script) + " " +
+                                               test_support::Quoted(path));
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     std::istringstream lines(result.output);
     std::string line;
     std::getline(lines, line);
-    const auto last = quoravel_test::patterned(100, kExtraProperties - 1);
+    const auto last = test_support::patterned(100, kExtraProperties - 1);
     const std::string lastSummary = attachmentSummary(last).substr(4);
     EXPECT_EQ(line, "ROOT Root " + std::to_string(kMessages) + " " + std::to_string(kExtraProperties + 2) + " " + lastSummary);
     int seen = 0;

@@ -5,22 +5,22 @@
 #include <set>
 #include <string_view>
 
-#include "../ndb/sample_files.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/node_database.h"
+#include "support/samples.h"
 
 namespace pst::ltp {
 namespace {
 
-using pst::testing::samplePath;
+using test_support::SamplePath;
 
 constexpr PropId kDisplayName = 0x3001;
 constexpr PropId kPstPassword = 0x67FF;
 
 PropertyContext storeOf(const std::string& sample) {
-    return PropertyContext(ndb::NodeDatabase::open(samplePath(sample))->node(ndb::kNidMessageStore));
+    return PropertyContext(ndb::NodeDatabase::open(SamplePath(sample))->node(ndb::kNidMessageStore));
 }
 
 TEST(KnownValues, StoreDisplayNames) {
@@ -52,7 +52,7 @@ TEST(KnownValues, PasswordCheckValuesAreTheCrcOfThePassword) {
 
 // A message whose twelve attachments are large enough to sit in subnodes read through data trees.
 TEST(KnownValues, AttachmentsReadThroughSubnodesAndDataTrees) {
-    const auto db = ndb::NodeDatabase::open(samplePath("aspose-source.pst"));
+    const auto db = ndb::NodeDatabase::open(SamplePath("aspose-source.pst"));
     const ndb::Node message = db->node(2097412);
     // PidTagSubject, behind the two-character marker of a subject without prefix
     EXPECT_EQ(PropertyContext(message).get(0x0037)->asString(), "\x01\x01HTML body");
@@ -78,7 +78,7 @@ class TablesOfEverySample : public ::testing::TestWithParam<std::string> {};
 // Each folder's hierarchy and contents tables list exactly the folders (search folders too) and
 // the messages the NBT gives that folder as children.
 TEST_P(TablesOfEverySample, AgreeWithTheNodeBTree) {
-    const auto db = ndb::NodeDatabase::open(samplePath(GetParam()));
+    const auto db = ndb::NodeDatabase::open(SamplePath(GetParam()));
     std::map<ndb::Nid, std::set<ndb::Nid>> folders, messages;
     db->forEachNode([&](ndb::Nid nid, ndb::Nid parent) {
         const auto type = ndb::nidType(nid);
@@ -102,8 +102,8 @@ TEST_P(TablesOfEverySample, AgreeWithTheNodeBTree) {
     EXPECT_GT(tables, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, TablesOfEverySample, ::testing::ValuesIn(pst::testing::readableSamples()),
-                         [](const auto& p) { return pst::testing::sampleTestName(p.param); });
+INSTANTIATE_TEST_SUITE_P(Samples, TablesOfEverySample, ::testing::ValuesIn(test_support::ReadableSamples()),
+                         [](const auto& p) { return test_support::SampleTestName(p.param); });
 
 }  // namespace
 }  // namespace pst::ltp

@@ -6,8 +6,6 @@
 #include <map>
 #include <random>
 
-#include "../ndb/scratch_dir.h"
-#include "../ndb/writer_test_support.h"
 #include "pst/error.h"
 #include "pst/ltp/heap_on_node.h"
 #include "pst/ltp/pc_builder.h"
@@ -18,14 +16,16 @@
 #include "pst/ndb/node_database.h"
 #include "pst/util/little_endian.h"
 #include "pst/util/text.h"
+#include "support/hand_written_stores.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using namespace pst::ltp;
 using pst::ndb::FileWriter;
 using pst::ndb::NodeDatabase;
-using quoravel_test::patterned;
-using quoravel_test::ScratchDir;
+using test_support::patterned;
+using test_support::ScratchFolder;
 
 // Writes one node and opens the file again.
 std::shared_ptr<NodeDatabase> writeAndOpen(const std::filesystem::path& path, bool unicode,
@@ -41,7 +41,7 @@ std::shared_ptr<NodeDatabase> writeAndOpen(const std::filesystem::path& path, bo
 class LtpBuilders : public testing::TestWithParam<bool> {
 protected:
     bool unicode() const { return GetParam(); }
-    ScratchDir dir;
+    ScratchFolder dir;
 };
 
 // One property of every type: inline (up to 4 bytes), in the heap (8-byte, GUID, strings,

@@ -8,6 +8,7 @@
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/password_check.h"
 #include "pst/messaging/property_tags.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ constexpr pst::ltp::PropId kEmailAddress = 0x3003;
 constexpr pst::ltp::PropId kRecipientType = 0x0C15;
 
 MessageStore OpenSample(const std::string& name) {
-    return MessageStore::open(std::filesystem::path(QUORAVEL_SAMPLES_DIR) / name);
+    return MessageStore::open(test_support::SamplePath(name));
 }
 
 Folder TopLevelFolder(const MessageStore& store, const std::string& name) {

@@ -14,6 +14,7 @@
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/store_writer.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -22,13 +23,8 @@ using pst::messaging::MessageContent;
 using pst::messaging::NamedProperty;
 using pst::messaging::StoreWriter;
 
-std::filesystem::path ScratchPath(const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() / ("quoravel-msgw-" + std::to_string(::getpid()) + name);
-    std::filesystem::remove(path);
-    return path;
-}
-
 TEST(NameMapWriter, WhatIsWrittenReadsBackTheSame) {
+    const test_support::ScratchFolder scratch;
     const Guid custom = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     const std::vector<NamedProperty> wanted = {
         {pst::messaging::kPsMapi, 0x8233, {}},
@@ -37,7 +33,7 @@ TEST(NameMapWriter, WhatIsWrittenReadsBackTheSame) {
         {custom, std::nullopt, "x-\xC3\xA9t\xC3\xA9"},  // non-ASCII name
     };
     for (const bool unicode : {true, false}) {
-        const auto path = ScratchPath(unicode ? "-names-u.pst" : "-names-a.pst");
+        const auto path = std::filesystem::path(scratch.file(unicode ? "names-u.pst" : "names-a.pst"));
         {
             StoreWriter writer(path, {unicode, pst::ndb::CryptMethod::Cyclic, "Names", std::nullopt, 0});
             std::vector<pst::ltp::PropId> ids;
@@ -122,10 +118,11 @@ std::vector<Filling> Fillings() {
 
 // The size before close bounds the size after it, however far the store is filled.
 TEST(StoreWriter, TheClosedSizeItGivesIsNeverShortOfTheFile) {
+    const test_support::ScratchFolder scratch;
     for (const auto& filling : Fillings()) {
         for (const std::size_t steps : {std::size_t{0}, filling.steps / 8, filling.steps}) {
             SCOPED_TRACE(std::string(filling.name) + " after " + std::to_string(steps));
-            const auto path = ScratchPath("-bound.pst");
+            const auto path = std::filesystem::path(scratch.file("bound.pst"));
             std::uint64_t bound = 0;
             {
                 StoreWriter writer(path, {filling.unicode, pst::ndb::CryptMethod::Permute, "Bound", std::nullopt, 0});
@@ -142,7 +139,8 @@ TEST(StoreWriter, TheClosedSizeItGivesIsNeverShortOfTheFile) {
 }
 
 TEST(StoreWriter, AnItemPastTheSizeLimitFailsAloneAndTheStoreStillCloses) {
-    const auto path = ScratchPath("-limit.pst");
+    const test_support::ScratchFolder scratch;
+    const auto path = std::filesystem::path(scratch.file("limit.pst"));
     StoreWriter writer(path, {false, pst::ndb::CryptMethod::Permute, "Small", std::nullopt, 2 * 1024 * 1024});
     const auto folder = writer.addFolder(StoreWriter::kTopFolder, "Inbox", "IPF.Note");
     MessageContent small, large;
@@ -168,8 +166,9 @@ TEST(StoreWriter, AnItemPastTheSizeLimitFailsAloneAndTheStoreStillCloses) {
 // is measured before a block is written, so the one that does not fit leaves nothing behind and
 // the store closes sound. Lifted, the limit lets the refused message in.
 TEST(StoreWriter, AStoredMessagePastTheSizeLimitFailsAloneUntilTheLimitIsLifted) {
+    const test_support::ScratchFolder scratch;
     const auto& samples = Samples();
-    const auto path = ScratchPath("-stored-limit.pst");
+    const auto path = std::filesystem::path(scratch.file("stored-limit.pst"));
     constexpr std::uint64_t kLimit = 1024 * 1024;
     StoreWriter writer(path, {true, pst::ndb::CryptMethod::Permute, "Small", std::nullopt, 0});
     writer.limitSize(kLimit);

@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "support/damaged_copy.h"
-#include "../ndb/sample_files.h"
 #include "pst/check/file_check.h"
 #include "pst/error.h"
 #include "pst/ltp/table_context.h"
@@ -20,6 +19,7 @@
 #include "pst/ndb/internal_blocks.h"
 #include "pst/ndb/node_database.h"
 #include "pst/util/little_endian.h"
+#include "support/samples.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST(StoredCopyDamage, EveryMessageCopiesOrFailsAlone) {
     const std::string sample = "aspose-source.pst";
     std::vector<std::pair<Bid, std::vector<std::uint8_t>>> internal;
     {
-        const auto db = pst::ndb::NodeDatabase::open(pst::testing::samplePath(sample));
+        const auto db = pst::ndb::NodeDatabase::open(test_support::SamplePath(sample));
         db->forEachBlock([&](const pst::ndb::BlockEntry& e) {
             if (pst::ndb::bidIsInternal(e.bid)) internal.emplace_back(e.bid, db->readBlock(e.bid));
         });
@@ -105,7 +105,7 @@ TEST(StoredCopyDamage, EveryMessageCopiesOrFailsAlone) {
     for (const auto& [bid, data] : internal) {
         for (const auto& edit : editsOf(bid, data)) {
             SCOPED_TRACE(bid);
-            pst::testing::DamagedCopy copy(sample);
+            test_support::DamagedCopy copy(sample);
             copy.editBlock(bid, edit);
             const auto target = copy.path().parent_path() / "copy.pst";
             std::filesystem::remove(target);
@@ -136,7 +136,7 @@ pst::ndb::Node firstSubnode(const std::shared_ptr<pst::ndb::NodeDatabase>& db,
 
 bool ofType(const pst::ndb::Node& node, pst::ndb::NidType type) { return pst::ndb::nidType(node.nid()) == type; }
 
-using pst::testing::DamagedCopy;
+using test_support::DamagedCopy;
 using Damage = std::function<void(DamagedCopy&, const pst::ndb::NodeDatabase&, const pst::ndb::Node&)>;
 
 // The first bytes of the subnode's first block overwritten, its CRC made right again.

@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 
-#include "../ndb/scratch_dir.h"
-#include "../ndb/writer_test_support.h"
 #include "pst/check/file_check.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ltp/table_context.h"
@@ -15,6 +13,8 @@
 #include "pst/messaging/message_store.h"
 #include "pst/messaging/store_writer.h"
 #include "pst/messaging/stored_message_check.h"
+#include "support/hand_written_stores.h"
+#include "support/scratch_folder.h"
 #include "support/unknown_types.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST(UnknownTypes, CopyWithTheirBytesIntoEitherFormat) {
     const auto source = MessageStore::open(copy.path());
     const auto names = source.nameToIdMap();
     const std::vector<pst::ndb::Nid> messages = {copy.retyped().front().message, copy.retyped().back().message};
-    quoravel_test::ScratchDir scratch;
+    test_support::ScratchFolder scratch;
     for (const bool unicode : {true, false}) {
         const auto target = scratch.file(unicode ? "unicode.pst" : "ansi.pst");
         {

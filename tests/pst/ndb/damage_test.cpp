@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "support/damaged_copy.h"
-#include "sample_files.h"
 #include "pst/error.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ndb/internal_blocks.h"
 #include "pst/ndb/node_database.h"
 #include "pst/ndb/page.h"
 #include "pst/util/little_endian.h"
+#include "support/samples.h"
 
 namespace pst::ndb {
 namespace {
 
-using pst::testing::DamagedCopy;
+using test_support::DamagedCopy;
 
 constexpr const char* kSample = "aspose-source.pst";
 
@@ -108,7 +108,7 @@ TEST(Damage, ADamagedDataTreeIsRefused) {
         {"less data than its blocks", [](auto& b) { b[4] = static_cast<std::uint8_t>(b[4] - 1); }},
         {"an internal block as data", [](auto& b) { b[8] |= 0x02; }},
     };
-    const TreeNode target = findDataTree(*NodeDatabase::open(pst::testing::samplePath(kSample)));
+    const TreeNode target = findDataTree(*NodeDatabase::open(test_support::SamplePath(kSample)));
     ASSERT_NE(target.tree, 0u);
     for (const auto& c : cases) {
         DamagedCopy copy(kSample);
@@ -120,8 +120,8 @@ TEST(Damage, ADamagedDataTreeIsRefused) {
 }
 
 TEST(Damage, ADamagedSubnodeTreeIsRefused) {
-    const TreeNode target = findDataTree(*NodeDatabase::open(pst::testing::samplePath(kSample)));
-    const Bid subnodes = NodeDatabase::open(pst::testing::samplePath(kSample))->node(target.owner).subnodeBid();
+    const TreeNode target = findDataTree(*NodeDatabase::open(test_support::SamplePath(kSample)));
+    const Bid subnodes = NodeDatabase::open(test_support::SamplePath(kSample))->node(target.owner).subnodeBid();
     for (auto edit : std::vector<std::function<void(std::vector<std::uint8_t>&)>>{
              [](auto& b) { b[0] = 0x01; }, [](auto& b) { b[1] = 5; }, [](auto& b) { b[2] = 0xFF; b[3] = 0xFF; }}) {
         DamagedCopy copy(kSample);

@@ -6,11 +6,11 @@
 #include <numeric>
 #include <string_view>
 
-#include "support/damaged_copy.h"
-#include "sample_files.h"
 #include "pst/ltp/property_context.h"
 #include "pst/ndb/crc.h"
 #include "pst/ndb/node_database.h"
+#include "support/damaged_copy.h"
+#include "support/samples.h"
 
 namespace pst::ndb {
 namespace {
@@ -90,10 +90,10 @@ std::map<std::pair<Nid, ltp::PropId>, std::vector<std::uint8_t>> allProperties(c
 // A copy re-encoded with each method reads the same as the sample (an independent reader agrees
 // on these copies too).
 TEST(Encoding, StoresInEveryEncodingReadTheSame) {
-    const auto original = allProperties(*NodeDatabase::open(pst::testing::samplePath("aspose-source.pst")));
+    const auto original = allProperties(*NodeDatabase::open(test_support::SamplePath("aspose-source.pst")));
     ASSERT_GT(original.size(), 1000u);
     for (std::uint8_t method : {std::uint8_t{0}, std::uint8_t{2}}) {
-        pst::testing::DamagedCopy copy("aspose-source.pst");
+        test_support::DamagedCopy copy("aspose-source.pst");
         copy.reencode(method);
         const auto db = NodeDatabase::open(copy.path());
         EXPECT_EQ(db->cryptMethod(), method);

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/damaged_copy.h"
 #include "pst/error.h"
 #include "pst/ndb/node_database.h"
-#include "sample_files.h"
+#include "support/damaged_copy.h"
+#include "support/samples.h"
 
 namespace pst::ndb {
 namespace {
 
-using pst::testing::DamagedCopy;
-using pst::testing::samplePath;
+using test_support::DamagedCopy;
+using test_support::SamplePath;
 
 Status openStatus(const std::filesystem::path& path, std::string* message = nullptr) {
     try {
@@ -25,12 +25,12 @@ Status openStatus(const std::filesystem::path& path, std::string* message = null
 }
 
 TEST(Header, ReadsBothVariants) {
-    const auto unicode = NodeDatabase::open(samplePath("aspose-source.pst"));
+    const auto unicode = NodeDatabase::open(SamplePath("aspose-source.pst"));
     EXPECT_TRUE(unicode->unicode());
     EXPECT_EQ(unicode->header().version, 23);
     EXPECT_EQ(unicode->fileSize(), 1287168u);
 
-    const auto ansi = NodeDatabase::open(samplePath("pstsdk-test_ansi.pst"));
+    const auto ansi = NodeDatabase::open(SamplePath("pstsdk-test_ansi.pst"));
     EXPECT_FALSE(ansi->unicode());
     EXPECT_EQ(ansi->cryptMethod(), 1);
     EXPECT_LE(ansi->header().fileEof, ansi->fileSize());
@@ -38,12 +38,12 @@ TEST(Header, ReadsBothVariants) {
 
 // Version 36 is the 4 KiB layout of recent offline stores: the Unicode header, larger pages.
 TEST(Header, ReadsTheLayoutWithLargePages) {
-    const auto ost = NodeDatabase::open(samplePath("pstextractor-outlookcom-pdf.ost"));
+    const auto ost = NodeDatabase::open(SamplePath("pstextractor-outlookcom-pdf.ost"));
     EXPECT_EQ(ost->header().version, 36);
     EXPECT_TRUE(ost->header().largePages);
     EXPECT_TRUE(ost->header().ost);
     EXPECT_TRUE(ost->unicode());
-    EXPECT_FALSE(NodeDatabase::open(samplePath("aspose-source.pst"))->header().largePages);
+    EXPECT_FALSE(NodeDatabase::open(SamplePath("aspose-source.pst"))->header().largePages);
 
     // A file of the 512-byte layout that claims version 36 opens, but its pages do not read.
     DamagedCopy copy("pstsdk-sample1.pst");
@@ -54,7 +54,7 @@ TEST(Header, ReadsTheLayoutWithLargePages) {
 
 TEST(Header, RefusesTheSampleWithWrongCrcs) {
     std::string message;
-    EXPECT_EQ(openStatus(samplePath("aspose-bad-header-crc.pst"), &message), Status::Corrupt);
+    EXPECT_EQ(openStatus(SamplePath("aspose-bad-header-crc.pst"), &message), Status::Corrupt);
     EXPECT_NE(message.find("the header fails its check"), std::string::npos) << message;
 }
 
@@ -100,7 +100,7 @@ TEST(Header, RefusesTruncatedAndForeignFiles) {
     DamagedCopy text("pstsdk-sample1.pst");
     text.writeAt(0, {'H', 'e', 'l', 'l', 'o'});
     EXPECT_EQ(openStatus(text.path()), Status::NotPst);
-    EXPECT_EQ(openStatus(samplePath("no-such-file.pst")), Status::NotFound);
+    EXPECT_EQ(openStatus(SamplePath("no-such-file.pst")), Status::NotFound);
 }
 
 }  // namespace

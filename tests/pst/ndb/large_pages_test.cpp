@@ -12,13 +12,13 @@
 #include "pst/ndb/compressed_block.h"
 #include "pst/ndb/node_database.h"
 #include "pst/ndb/page.h"
-#include "sample_files.h"
+#include "support/samples.h"
 
 namespace pst::ndb {
 namespace {
 
-using pst::testing::DamagedCopy;
-using pst::testing::samplePath;
+using test_support::DamagedCopy;
+using test_support::SamplePath;
 
 constexpr const char* kOst = "pstextractor-outlookcom-pdf.ost";
 
@@ -56,7 +56,7 @@ std::optional<Status> WalkStatus(const std::filesystem::path& path) {
 }
 
 TEST(LargePages, TheSampleReadsBlockForBlockWithItsCompressedBlocksInflated) {
-    const auto db = NodeDatabase::open(samplePath(kOst));
+    const auto db = NodeDatabase::open(SamplePath(kOst));
     EXPECT_TRUE(db->header().largePages);
     EXPECT_TRUE(db->header().ost);
     EXPECT_TRUE(db->unicode());
@@ -70,7 +70,7 @@ TEST(LargePages, TheSampleReadsBlockForBlockWithItsCompressedBlocksInflated) {
     }
     EXPECT_GT(compressed, 100u);
     EXPECT_GT(larger, 0u);  // blocks past what a 512-byte layout holds
-    EXPECT_EQ(WalkStatus(samplePath(kOst)), std::nullopt);
+    EXPECT_EQ(WalkStatus(SamplePath(kOst)), std::nullopt);
     EXPECT_THROW(db->readRawBlock(Blocks(*db).front().bid), Error);  // never copied as stored
 }
 
@@ -147,7 +147,7 @@ TEST(LargePages, APageThatFailsItsCrcIsDamaged) {
 
 // Cut anywhere, the file is refused or its walk fails cleanly as damaged: never a crash or hang.
 TEST(LargePages, ATruncatedFileIsRefusedAsDamaged) {
-    const auto full = std::filesystem::file_size(samplePath(kOst));
+    const auto full = std::filesystem::file_size(SamplePath(kOst));
     for (const std::uint64_t size : {std::uint64_t{600}, std::uint64_t{0x26000}, full / 2, full - 4096}) {
         DamagedCopy copy(kOst);
         copy.truncate(size);

@@ -10,14 +10,16 @@
 #include "pst/ndb/allocation_map.h"
 #include "pst/ndb/file_writer.h"
 #include "pst/ndb/node_database.h"
-#include "scratch_dir.h"
-#include "writer_test_support.h"
+#include "support/hand_written_stores.h"
+#include "support/run_tool.h"
+#include "support/samples.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using namespace pst::ndb;
-using quoravel_test::patterned;
-using quoravel_test::ScratchDir;
+using test_support::patterned;
+using test_support::ScratchFolder;
 
 struct FreeRange {
     std::uint64_t begin, end;
@@ -25,7 +27,7 @@ struct FreeRange {
 
 // The free space pffinfo reads from the AMaps.
 std::vector<FreeRange> unallocatedPerPffinfo(const std::filesystem::path& path) {
-    const auto info = quoravel_test::runTool("pffinfo -a " + quoravel_test::quoted(path));
+    const auto info = test_support::RunTool("pffinfo -a " + test_support::Quoted(path));
     EXPECT_EQ(info.exitCode, 0) << info.output;
     const auto section = info.output.find("Unallocated data blocks:");
     std::vector<FreeRange> ranges;
@@ -44,12 +46,12 @@ std::vector<FreeRange> unallocatedPerPffinfo(const std::filesystem::path& path) 
 TEST(NdbWriterLayout, AllocationMapsAgreeWithTheBlocks) {
     for (const bool unicode : {true, false}) {
         SCOPED_TRACE(unicode ? "Unicode" : "ANSI");
-        ScratchDir dir;
+        ScratchFolder dir;
         const auto path = dir.file("maps.pst");
         std::vector<Nid> nids;
         {
             FileWriter writer(path, {unicode, CryptMethod::Permute, 0});
-            quoravel_test::putStoreNode(writer);
+            test_support::putStoreNode(writer);
             for (std::uint32_t i = 0; i < 500; ++i) {  // about 2.5 MB: ten ranges
                 const Nid nid = writer.allocateNid(NidType::NormalMessage);
                 writer.putNode(nid, writer.writeNodeData(patterned(3000 + i * 7, i)), 0, 0x122);
@@ -58,16 +60,16 @@ TEST(NdbWriterLayout, AllocationMapsAgreeWithTheBlocks) {
             writer.close();
         }
         const auto db = NodeDatabase::open(path);
-        const auto file = quoravel_test::readFile(path);
+        const auto file = test_support::readFile(path);
         const std::uint64_t ranges = (file.size() - kFirstAMapOffset) / kAMapCoverage;
         ASSERT_GE(ranges, 9u);
         EXPECT_EQ(db->header().lastAMap, amapRangeStart(ranges - 1));
         for (std::uint64_t r = 0; r < ranges; ++r) {
-            EXPECT_EQ(quoravel_test::checkedPageType(file, amapRangeStart(r), unicode), kPageAMap) << r;
+            EXPECT_EQ(test_support::checkedPageType(file, amapRangeStart(r), unicode), kPageAMap) << r;
         }
-        EXPECT_EQ(quoravel_test::checkedPageType(file, 0x4600, unicode), kPagePMap);
-        EXPECT_EQ(quoravel_test::checkedPageType(file, amapRangeStart(8) + 512, unicode), kPagePMap);
-        EXPECT_EQ(quoravel_test::checkedPageType(file, kDensityListOffset, unicode), kPageDensityList);
+        EXPECT_EQ(test_support::checkedPageType(file, 0x4600, unicode), kPagePMap);
+        EXPECT_EQ(test_support::checkedPageType(file, amapRangeStart(8) + 512, unicode), kPagePMap);
+        EXPECT_EQ(test_support::checkedPageType(file, kDensityListOffset, unicode), kPageDensityList);
         EXPECT_EQ(file[kDensityListOffset + 1], ranges);
 
         const auto freeRanges = unallocatedPerPffinfo(path);
@@ -88,12 +90,12 @@ TEST(NdbWriterLayout, AllocationMapsAgreeWithTheBlocks) {
 // Past 32 MB the file needs an FMap page (after range 128's AMap and PMap), and node data of more
 // than 1021 blocks needs an XXBLOCK. Neither may overwrite the other.
 TEST(NdbWriterLayout, LargeNodeUsesXXBlockAndFileGetsFMap) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const auto path = dir.file("large.pst");
     const auto data = patterned(33u << 20, 7);
     {
         FileWriter writer(path, {true, CryptMethod::Cyclic, 0});
-        quoravel_test::putStoreNode(writer);
+        test_support::putStoreNode(writer);
         writer.putNode(0x8004, writer.writeNodeData(data), 0, 0x122);
         writer.close();
     }
@@ -101,17 +103,17 @@ TEST(NdbWriterLayout, LargeNodeUsesXXBlockAndFileGetsFMap) {
     const Node node = db->node(0x8004);
     EXPECT_EQ(node.blockCount(), (data.size() + 8175) / 8176);
     EXPECT_EQ(node.read(), data);
-    const auto file = quoravel_test::readFile(path);
-    EXPECT_EQ(quoravel_test::checkedPageType(file, mapPageOffset(128, kPageFMap), true), kPageFMap);
+    const auto file = test_support::readFile(path);
+    EXPECT_EQ(test_support::checkedPageType(file, mapPageOffset(128, kPageFMap), true), kPageFMap);
     EXPECT_EQ(mapPageOffset(128, kPageFMap), amapRangeStart(128) + 1024);
-    EXPECT_EQ(quoravel_test::runTool("pffinfo " + quoravel_test::quoted(path)).exitCode, 0);
+    EXPECT_EQ(test_support::RunTool("pffinfo " + test_support::Quoted(path)).exitCode, 0);
 }
 
 // More subnodes than one SLBLOCK holds (340 Unicode, 681 ANSI) go under an SIBLOCK.
 TEST(NdbWriterLayout, ManySubnodesUseASubnodeBranch) {
     for (const bool unicode : {true, false}) {
         SCOPED_TRACE(unicode ? "Unicode" : "ANSI");
-        ScratchDir dir;
+        ScratchFolder dir;
         const auto path = dir.file("subnodes.pst");
         NodeContent content;
         content.blocks = {patterned(10, 1)};
@@ -139,13 +141,13 @@ TEST(NdbWriterLayout, AnsiFileStopsAtItsLimit) {
     EXPECT_LE(WriteFormat{false}.maxFileSize(), std::uint64_t{1} << 31);
     for (const std::size_t nodeSize : {std::size_t{8000}, std::size_t{100}}) {
         SCOPED_TRACE(nodeSize);
-        ScratchDir dir;
+        ScratchFolder dir;
         const auto path = dir.file("limit.pst");
         const std::uint64_t limit = amapRangeStart(4);
         std::vector<Nid> written;
         {
             FileWriter writer(path, {false, CryptMethod::Permute, limit});
-            quoravel_test::putStoreNode(writer);
+            test_support::putStoreNode(writer);
             try {
                 for (std::uint32_t i = 0;; ++i) {
                     const Nid nid = writer.allocateNid(NidType::NormalMessage);
@@ -168,12 +170,12 @@ TEST(NdbWriterLayout, AnsiFileStopsAtItsLimit) {
         for (std::size_t i = 0; i < written.size(); ++i) {
             EXPECT_EQ(db->node(written[i]).read(), patterned(nodeSize, static_cast<std::uint32_t>(i)));
         }
-        EXPECT_EQ(quoravel_test::runTool("pffinfo " + quoravel_test::quoted(path)).exitCode, 0);
+        EXPECT_EQ(test_support::RunTool("pffinfo " + test_support::Quoted(path)).exitCode, 0);
     }
 }
 
 TEST(NdbWriterLayout, RefusesAnExistingPathAndLeavesItAlone) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const auto path = dir.file("existing.pst");
     std::ofstream(path) << "keep me";
     try {
@@ -188,7 +190,7 @@ TEST(NdbWriterLayout, RefusesAnExistingPathAndLeavesItAlone) {
 }
 
 TEST(NdbWriterLayout, UnfinishedFileIsRemoved) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const auto dropped = dir.file("dropped.pst");
     const auto discarded = dir.file("discarded.pst");
     {
@@ -202,7 +204,7 @@ TEST(NdbWriterLayout, UnfinishedFileIsRemoved) {
 }
 
 TEST(NdbWriterLayout, RefusesWhatNoBlockOrTreeCanHold) {
-    ScratchDir dir;
+    ScratchFolder dir;
     EXPECT_THROW(FileWriter(dir.file("unknown.pst"), {true, static_cast<CryptMethod>(3), 0}), pst::Error);
     EXPECT_FALSE(std::filesystem::exists(dir.file("unknown.pst")));
     FileWriter writer(dir.file("bad.pst"), {});
@@ -216,16 +218,16 @@ TEST(NdbWriterLayout, RefusesWhatNoBlockOrTreeCanHold) {
 // Blocks copied as another file stores them read back as that file's data, whatever the two
 // encodings (the cyclic one is keyed by the BID, so it is never kept as it was).
 TEST(NdbWriterLayout, CopiedStoredBlocksReadBackDecoded) {
-    const auto source = NodeDatabase::open(std::filesystem::path(QUORAVEL_SAMPLES_DIR) / "pstsdk-sample1.pst");
+    const auto source = NodeDatabase::open(test_support::SamplePath("pstsdk-sample1.pst"));
     const Bid sourceBid = source->node(kNidMessageStore).dataBid();
     const auto decoded = source->readBlock(sourceBid);
     const auto stored = source->readRawBlock(sourceBid);  // kept from the decoded read
-    const auto fresh = NodeDatabase::open(std::filesystem::path(QUORAVEL_SAMPLES_DIR) / "pstsdk-sample1.pst")->readRawBlock(sourceBid);
+    const auto fresh = NodeDatabase::open(test_support::SamplePath("pstsdk-sample1.pst"))->readRawBlock(sourceBid);
     EXPECT_EQ(stored->bytes, fresh->bytes);
     EXPECT_EQ(stored->crc, fresh->crc);
     for (const CryptMethod crypt : {CryptMethod::None, CryptMethod::Permute, CryptMethod::Cyclic}) {
         SCOPED_TRACE(static_cast<int>(crypt));
-        ScratchDir dir;
+        ScratchFolder dir;
         const auto path = dir.file("copy.pst");
         {
             FileWriter writer(path, {true, crypt, 0});

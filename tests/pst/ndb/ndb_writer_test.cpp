@@ -9,14 +9,15 @@
 #include "pst/ndb/allocation_map.h"
 #include "pst/ndb/file_writer.h"
 #include "pst/ndb/node_database.h"
-#include "scratch_dir.h"
-#include "writer_test_support.h"
+#include "support/hand_written_stores.h"
+#include "support/run_tool.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using namespace pst::ndb;
-using quoravel_test::patterned;
-using quoravel_test::ScratchDir;
+using test_support::patterned;
+using test_support::ScratchFolder;
 
 struct Variant {
     bool unicode;
@@ -31,7 +32,7 @@ std::string variantName(const testing::TestParamInfo<Variant>& info) {
 class NdbWriterRoundTrip : public testing::TestWithParam<Variant> {
 protected:
     FileWriterOptions options() const { return {GetParam().unicode, GetParam().crypt, 0}; }
-    ScratchDir dir;
+    ScratchFolder dir;
 };
 
 // One store with every kind of node the NDB knows: a one-block node, a node over an XBLOCK, a
@@ -46,7 +47,7 @@ TEST_P(NdbWriterRoundTrip, EveryKindOfNodeReadsBack) {
     Nid last = 0;
     {
         FileWriter writer(path, options());
-        quoravel_test::putStoreNode(writer);
+        test_support::putStoreNode(writer);
         writer.putNode(0x122, writer.writeNodeData(small), 0, 0x122);
         writer.putNode(0x8004, writer.writeNodeData(spanning), 0, 0x122);
 
@@ -94,7 +95,7 @@ TEST_P(NdbWriterRoundTrip, EveryKindOfNodeReadsBack) {
     EXPECT_EQ(nodes, 4u + kManyNodes);
     EXPECT_EQ(db->node(last).read(), patterned(40, 100 + kManyNodes - 1));
 
-    const auto info = quoravel_test::runTool("pffinfo " + quoravel_test::quoted(path));
+    const auto info = test_support::RunTool("pffinfo " + test_support::Quoted(path));
     EXPECT_EQ(info.exitCode, 0) << info.output;
     EXPECT_NE(info.output.find("0x11a89da7"), std::string::npos) << info.output;
 }

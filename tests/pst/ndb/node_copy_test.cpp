@@ -6,24 +6,24 @@
 #include "pst/error.h"
 #include "pst/ndb/file_writer.h"
 #include "pst/ndb/node_database.h"
-#include "scratch_dir.h"
 #include "support/file_size_limit.h"
-#include "writer_test_support.h"
+#include "support/hand_written_stores.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using namespace pst::ndb;
-using quoravel_test::patterned;
-using quoravel_test::ScratchDir;
+using test_support::patterned;
+using test_support::ScratchFolder;
 
 constexpr Nid kHolder = 0x8024;
 
 // A node over an XBLOCK with a subnode that has a subnode of its own, as the message of a store
 // written with `crypt`.
-std::filesystem::path writeSource(const ScratchDir& dir, CryptMethod crypt) {
+std::filesystem::path writeSource(const ScratchFolder& dir, CryptMethod crypt) {
     const auto path = dir.file("source.pst");
     FileWriter writer(path, {true, crypt, 0});
-    quoravel_test::putStoreNode(writer);
+    test_support::putStoreNode(writer);
     NodeContent grandchild;
     grandchild.blocks = {patterned(10, 4)};
     NodeContent child;
@@ -48,7 +48,7 @@ std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>
 // encode alike (and not by BID) every data block is the source's byte for byte.
 TEST(NodeCopy, ANodeWithItsTreesReadsBackInEveryEncoding) {
     for (const CryptMethod from : {CryptMethod::Permute, CryptMethod::Cyclic}) {
-        ScratchDir dir;
+        ScratchFolder dir;
         const auto source = NodeDatabase::open(writeSource(dir, from));
         const Node original = source->node(kHolder);
         for (const CryptMethod to : {CryptMethod::None, CryptMethod::Permute, CryptMethod::Cyclic}) {
@@ -56,7 +56,7 @@ TEST(NodeCopy, ANodeWithItsTreesReadsBackInEveryEncoding) {
             const auto path = dir.file("copy" + std::to_string(static_cast<int>(to)) + ".pst");
             {
                 FileWriter writer(path, {true, to, 0});
-                quoravel_test::putStoreNode(writer);
+                test_support::putStoreNode(writer);
                 EXPECT_GE(writer.copiedFootprint(original).bytes, 3 * 8192u);
                 writer.putNode(kHolder, writer.copyNode(original), 0);
                 writer.close();
@@ -84,11 +84,11 @@ TEST(NodeCopy, ANodeWithItsTreesReadsBackInEveryEncoding) {
 // A damaged file whose subnode tree names one SLBLOCK under two subnodes: copied as it is, the
 // work would double with every such level (or never end, for a loop), so it is refused.
 TEST(NodeCopy, ASubnodeTreeNamedTwiceIsRefusedAsDamage) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const auto path = dir.file("shared.pst");
     {
         FileWriter writer(path, {true, CryptMethod::Permute, 0});
-        quoravel_test::putStoreNode(writer);
+        test_support::putStoreNode(writer);
         const Bid data = writer.writeNodeData(patterned(50, 1));
         const Bid shared = writer.writeSubnodeTree({{0x3F, data, 0}});
         const Bid top = writer.writeSubnodeTree({{0x5F, data, shared}, {0x7F, data, shared}});
@@ -113,7 +113,7 @@ TEST(NodeCopy, ASubnodeTreeNamedTwiceIsRefusedAsDamage) {
 // limit, as a full disk would) fails a later call with the system's reason, and the unfinished
 // file is removed rather than closed over the hole.
 TEST(OutputFaults, AWriteTheSystemRefusesFailsTheStoreAndLeavesNoFile) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const auto path = dir.file("limited.pst");
     std::string failure;
     try {

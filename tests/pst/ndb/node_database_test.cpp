@@ -8,19 +8,19 @@
 
 #include "pst/error.h"
 #include "pst/ndb/file_reader.h"
-#include "sample_files.h"
+#include "support/samples.h"
 
 namespace pst::ndb {
 namespace {
 
-using testing::readableSamples;
-using testing::samplePath;
+using test_support::ReadableSamples;
+using test_support::SamplePath;
 
 class EverySampleNodes : public ::testing::TestWithParam<std::string> {};
 
 // Opening, the NBT walk and the nodes every store has, on each sample.
 TEST_P(EverySampleNodes, OpensAndWalksTheNodeBTree) {
-    const auto db = NodeDatabase::open(samplePath(GetParam()));
+    const auto db = NodeDatabase::open(SamplePath(GetParam()));
     EXPECT_EQ(db->cryptMethod(), 1);  // all samples use the permutation encoding
 
     std::set<Nid> nids;
@@ -58,7 +58,7 @@ private:
 };
 
 TEST(NodeDatabaseFaults, ADiskErrorIsReportedAsSuch) {
-    const auto db = NodeDatabase::open(std::make_unique<FailingDisk>(samplePath("pstsdk-sample1.pst")));
+    const auto db = NodeDatabase::open(std::make_unique<FailingDisk>(SamplePath("pstsdk-sample1.pst")));
     try {
         db->node(kNidMessageStore).read();
         ADD_FAILURE() << "read despite the failing disk";
@@ -71,7 +71,7 @@ TEST(NodeDatabaseFaults, ADiskErrorIsReportedAsSuch) {
 // A second pass over every node's data reads nothing from the file again: pages and blocks come
 // from the cache (the sample is far smaller than the cache).
 TEST(NodeDatabaseCache, ASecondPassIsServedFromTheCache) {
-    const auto db = NodeDatabase::open(samplePath("aspose-source.pst"));
+    const auto db = NodeDatabase::open(SamplePath("aspose-source.pst"));
     auto readEverything = [&] {
         db->forEachNode([&](Nid nid, Nid) {
             const Node node = db->node(nid);
@@ -89,7 +89,7 @@ TEST(NodeDatabaseCache, ASecondPassIsServedFromTheCache) {
 // Several threads reading one database at once see what one thread sees (run under a thread
 // sanitizer, this also checks that cached pages and blocks stay alive while in use).
 TEST(NodeDatabaseThreads, ConcurrentReadersSeeTheSameData) {
-    const auto db = NodeDatabase::open(samplePath("aspose-source.pst"));
+    const auto db = NodeDatabase::open(SamplePath("aspose-source.pst"));
     auto readEverything = [&] {
         std::map<std::pair<Nid, Nid>, std::vector<std::uint8_t>> data;
         db->forEachNode([&](Nid nid, Nid) {
@@ -107,8 +107,8 @@ TEST(NodeDatabaseThreads, ConcurrentReadersSeeTheSameData) {
     for (const auto& result : seen) EXPECT_TRUE(result == expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, EverySampleNodes, ::testing::ValuesIn(readableSamples()),
-                         [](const auto& p) { return testing::sampleTestName(p.param); });
+INSTANTIATE_TEST_SUITE_P(Samples, EverySampleNodes, ::testing::ValuesIn(ReadableSamples()),
+                         [](const auto& p) { return test_support::SampleTestName(p.param); });
 
 }  // namespace
 }  // namespace pst::ndb

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "pst/error.h"
-#include "sample_files.h"
+#include "support/samples.h"
 
 namespace pst::ndb {
 namespace {
@@ -47,7 +47,7 @@ std::vector<std::uint8_t> readAt(auto& reader, std::uint64_t offset, std::size_t
 // Reads forward, back within a stretch, far away, and past the end give what the file holds
 // (or its error), whichever of them the window serves.
 TEST(ReadAhead, GivesWhatTheFileHoldsWhereverTheReadsGo) {
-    const FileReader file(testing::samplePath("aspose-source.pst"));
+    const FileReader file(test_support::SamplePath("aspose-source.pst"));
     ReadAhead ahead(file);
     std::mt19937 random(7);
     std::uint64_t at = 0x4400;
@@ -67,7 +67,7 @@ TEST(ReadAhead, GivesWhatTheFileHoldsWhereverTheReadsGo) {
 // The window reads past what was asked for; a bad stretch there does not fail a read that does
 // not touch it, and a read that does gets the disk's error.
 TEST(ReadAhead, ABadStretchAheadFailsOnlyTheReadsThatTouchIt) {
-    const auto path = testing::samplePath("aspose-source.pst");
+    const auto path = test_support::SamplePath("aspose-source.pst");
     const BadStretch disk(path, 0x9000, 0x9200);
     const FileReader file(path);
     ReadAhead ahead(disk);
@@ -85,7 +85,7 @@ TEST(ReadAhead, ABadStretchAheadFailsOnlyTheReadsThatTouchIt) {
 // A message's data tree lies after the blocks it lists, so its reads go back and forth over one
 // stretch; each part of the file is read from the disk once for all of them.
 TEST(ReadAhead, ReadsAStretchOnceWhileTheReadsMoveAboutInIt) {
-    const CountingReader disk(testing::samplePath("aspose-source.pst"));
+    const CountingReader disk(test_support::SamplePath("aspose-source.pst"));
     ReadAhead ahead(disk);
     const std::uint64_t start = 0x20000, length = 0x18000;  // 96 KB: three chunks
     for (int message = 0; message < 3; ++message) {

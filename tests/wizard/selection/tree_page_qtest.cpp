@@ -179,7 +179,7 @@ private slots:
     // A long source path does not crowd the tree: the root node shows it cut in the middle and
     // whole as its tool tip, no sideways scrolling, every folder name and every option in full.
     void aLongPathLeavesFolderNamesAndOptionsWhole() {
-        const std::string path = "/" + QString("deep-folder/").repeated(50).toStdString() + "source.pst";
+        const std::string path = ("/" + QString("deep-folder/").repeated(50) + "source.pst").toStdString();
         theApp().m_job.m_strSourcePath = path;
         const auto page = OpenTreePage();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));

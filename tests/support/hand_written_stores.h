@@ -1,10 +1,8 @@
 #pragma once
-// Shared pieces of the writer tests: patterned bytes, the independent reader run as a tool, a
-// raw look at pages, and a message store PC so that independent readers get past the store.
+// What the tests that write node databases by hand share: patterned bytes, a raw look at pages,
+// and a message store PC so that independent readers get past the store.
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +13,7 @@
 #include "pst/ndb/crc.h"
 #include "pst/ndb/file_writer.h"
 
-namespace quoravel_test {
+namespace test_support {
 
 // Bytes that differ from block to block, so that a block read from the wrong place shows.
 inline std::vector<std::uint8_t> patterned(std::size_t size, std::uint32_t seed) {
@@ -27,26 +25,6 @@ inline std::vector<std::uint8_t> patterned(std::size_t size, std::uint32_t seed)
     }
     return out;
 }
-
-struct ToolResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error
-};
-
-inline ToolResult runTool(const std::string& command) {
-    ToolResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        result.output.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-inline std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 inline std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,4 +57,4 @@ inline void putStoreNode(pst::ndb::FileWriter& writer) {
     writer.putNode(pst::ndb::kNidMessageStore, writer.writeNode(pc.build()), 0);
 }
 
-}  // namespace quoravel_test
+}  // namespace test_support
