@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -24,8 +26,11 @@ struct FolderEntry {
 
 FolderEntry EntryOf(const std::string& printedPath, const store::Folder& folder) {
     const std::uint32_t items = folder.FolderItems()->Count();
-    const std::string count = items == 0 ? "" : "[" + std::to_string(items) + "]";
-    return {printedPath + count + "\\" + Printable(folder.DefaultMessageClass()), items};
+    // Appended piece by piece: GCC 12 takes `"[" + std::to_string(n)` for an overlapping copy.
+    std::string text = printedPath;
+    if (items != 0) text.append("[").append(std::to_string(items)).append("]");
+    text.append("\\").append(Printable(folder.DefaultMessageClass()));
+    return {std::move(text), items};
 }
 
 }  // namespace

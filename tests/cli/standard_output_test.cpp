@@ -16,9 +16,9 @@ namespace {
 
 // Standard output to `target`; what comes back is standard error alone.
 test_support::ToolResult RunBinary(const std::vector<std::string>& args, const std::string& target) {
-    std::string command = Quoted(QUORAVEL_BINARY);
-    for (const auto& arg : args) command += " " + Quoted(arg);
-    return RunTool("{ " + command + " > " + target + "; }");
+    std::string command = "{ " + Quoted(QUORAVEL_BINARY);
+    for (const auto& arg : args) command.append(" ").append(Quoted(arg));
+    return RunTool(command.append(" > ").append(target).append("; }"));
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {
