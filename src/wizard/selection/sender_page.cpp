@@ -36,20 +36,25 @@ public:
 
     void Run(const runs::SenderSource& source) {
         const auto result = runs::EnumerateSenders([] { return theApp().CreateSession(); }, source, *this);
-        if (result.end != runs::EnumerationEnd::Failed) Forward([this] { m_view.ShowSessionClosed(); });
-        Forward([this] { m_view.ShowEnumerationEnded(); });
+        if (result.end != runs::EnumerationEnd::Failed) Post([view = &m_view] { view->ShowSessionClosed(); });
+        Post([view = &m_view] { view->ShowEnumerationEnded(); });
     }
 
     bool KeepRunning() override { return m_page.m_nRunning.load() == 1; }
+    // Every row is shown; of the item progress only the latest. The updates outlive this
+    // observer: they hold the page's view, never the observer.
     void OnNewSender(std::size_t row, const runs::SenderPair& sender) override {
-        Forward([&] { m_view.AddSenderRow(row, sender); });
+        Post([view = &m_view, row, sender] { view->AddSenderRow(row, sender); });
     }
     void OnItemVisited(std::uint32_t visited, const std::string& subject) override {
-        Forward([&] { m_view.ShowItemProgress(visited, subject); });
+        m_page.m_worker.Post(kItemProgressKey,
+                             [view = &m_view, visited, subject] { view->ShowItemProgress(visited, subject); });
     }
 
 private:
-    void Forward(const std::function<void()>& update) { m_page.m_worker.RunOnUiThread(update); }
+    static constexpr int kItemProgressKey = 0;
+
+    void Post(std::function<void()> update) { m_page.m_worker.Post(std::move(update)); }
 
     COstrelSplitPSTSenderMailIdDlg& m_page;
     SenderPageView& m_view;
