@@ -14,9 +14,9 @@
 # item of a generated store), sender (every address the scan lists, as the sender page ticks
 # them all) and size (a quarter of the store, in MB). Each run gets an empty output folder and a
 # sync first; the wizard's mail profiles live in the work folder. It prints every run, then per
-# rule the medians, the spread and the wizard's time as a multiple of the command line's, the
-# median processor time (user and system) of each whole process (the wizard's includes opening
-# the source on its main page), with the load average before and after.
+# rule the medians, the spread and the wizard's time as a multiple of the command line's, and
+# the median processor time (user and system): the wizard's over the timed span, the command
+# line's of the whole process; with the load average before and after.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,20 +79,15 @@ cli_args() {
 
 fresh() { rm -rf "$out"; mkdir -p "$out"; sync; }
 
-# Processor seconds (user and system) of the last command timed.
-cpu() { awk '{ printf "%.2f", $1 + $2 }' "$work/wizard-cpu.txt"; }
-
-# wizard ROUND RULE: the driver prints "RULE SECONDS COUNT"; its processor time is the whole
-# process's, the opening of the source on the main page included.
+# wizard ROUND RULE: the driver prints "RULE SECONDS COUNT CPU" for the run alone.
 wizard() {
     fresh
     local line
-    if ! line=$(/usr/bin/time -o "$work/wizard-cpu.txt" -f "%U %S" \
-                "$driver" "$store" --rule "$2" --dest "$out" --size-mb "$size_mb" 2>"$work/wizard-log-$2.txt"); then
+    if ! line=$("$driver" "$store" --rule "$2" --dest "$out" --size-mb "$size_mb" 2>"$work/wizard-log-$2.txt"); then
         echo "wizard.sh: the wizard's $2 failed in round $1 (see $work/wizard-log-$2.txt)" >&2
         exit 1
     fi
-    echo "$1 $2 wizard $(echo "$line" | cut -d' ' -f2-) $(cpu)" | tee -a "$results"
+    echo "$1 $2 wizard $(echo "$line" | cut -d' ' -f2-)" | tee -a "$results"
 }
 
 # cli ROUND RULE: wall seconds of the whole command, and its count of items copied or senders.
@@ -114,8 +109,7 @@ cli() {
     fi
     if [ "$2" = scan ]; then count=$(grep -c $'\t' "$log" || true)
     else count=$(sed -n 's/^Copied \([0-9]*\) of.*/\1/p' "$log" | tail -1); fi
-    tail -1 "$timing" | cut -d' ' -f2- > "$work/wizard-cpu.txt"
-    echo "$1 $2 cli $(tail -1 "$timing" | cut -d' ' -f1) ${count:-?} $(cpu)" | tee -a "$results"
+    echo "$1 $2 cli $(awk -v count="${count:-?}" '{ printf "%s %s %.2f", $1, count, $2 + $3 }' "$timing")" | tee -a "$results"
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)

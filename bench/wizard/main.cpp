@@ -35,6 +35,8 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -101,9 +103,23 @@ void RunUntil(const std::function<bool()>& done) {
     while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+// Wall and processor time from a start.
+struct Span {
+    Clock::time_point wall = Clock::now();
+    double processor = ProcessorSeconds();
+
+    static double ProcessorSeconds() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
+    // "SECONDS COUNT CPU" for a rule.
+    void Print(const std::string& rule, std::uint64_t count) const {
+        std::printf("%s %.3f %llu %.3f\n", rule.c_str(), std::chrono::duration<double>(Clock::now() - wall).count(),
+                    static_cast<unsigned long long>(count), ProcessorSeconds() - processor);
+    }
+};
 
 int OptionOf(const std::string& rule) {
     static const std::map<std::string, int> options{{"size", 1017},   {"date", 1037},     {"sender", 1038},
@@ -118,9 +134,10 @@ void ChooseOutput(QuoravelDialog& page, const std::string& destination, int encr
     page.control<QComboBox>(encryptionList)->setCurrentText("No Encryption");
 }
 
-// The last page of the rule, reached from the tree page; null when one on the way did not open.
-SplitRunPage* OpenRunPage(COstrelPSTFileSplitOptionDlg& tree, const Options& options, int& senders) {
-    const auto scanStart = Clock::now();
+// The last page of the rule, reached from the tree page; null when one on the way did not open,
+// and after the scan, which it times and prints.
+SplitRunPage* OpenRunPage(COstrelPSTFileSplitOptionDlg& tree, const Options& options) {
+    const Span sinceOpening;
     tree.OnNext();
     if (options.rule == "size") return dynamic_cast<SplitRunPage*>(tree.sizePage());
     if (options.rule == "date") {
@@ -138,9 +155,8 @@ SplitRunPage* OpenRunPage(COstrelPSTFileSplitOptionDlg& tree, const Options& opt
         auto* scan = dynamic_cast<COstrelSplitPSTSenderMailIdDlg*>(tree.senderPage());
         if (scan == nullptr) return nullptr;
         RunUntil([scan] { return !scan->IsEnumerating(); });
-        senders = scan->control<QTableWidget>(1068)->rowCount();
         if (options.rule == "scan") {
-            std::printf("scan %.3f %d\n", SecondsSince(scanStart), senders);
+            sinceOpening.Print("scan", static_cast<std::uint64_t>(scan->control<QTableWidget>(1068)->rowCount()));
             return nullptr;
         }
         scan->OnNext();
@@ -160,8 +176,7 @@ int Drive(const Options& options, BenchServices& services) {
     if (tree == nullptr) return 1;
     tree->control<QRadioButton>(OptionOf(options.rule))->click();
 
-    int senders = 0;
-    SplitRunPage* page = OpenRunPage(*tree, options, senders);
+    SplitRunPage* page = OpenRunPage(*tree, options);
     if (options.rule == "scan") return services.failed ? 1 : 0;
     if (page == nullptr || services.failed) return 1;
     const bool bySize = options.rule == "size";
@@ -171,18 +186,16 @@ int Drive(const Options& options, BenchServices& services) {
         page->control<QComboBox>(1073)->setCurrentText("MB");
     }
 
-    std::optional<double> seconds;
-    std::uint64_t copied = 0;
-    Clock::time_point start;
+    bool completed = false;
+    std::optional<Span> run;
     SetCompletionStep([&](QWidget*, const runs::RunReport& report) {
-        seconds = SecondsSince(start);
-        copied = report.itemsCopied;
+        run->Print(options.rule, report.itemsCopied);
+        completed = true;
     });
-    start = Clock::now();
+    run.emplace();
     page->control<QPushButton>(1082)->click();
-    RunUntil([&] { return seconds.has_value() || services.failed; });
-    if (!seconds) return 1;
-    std::printf("%s %.3f %llu\n", options.rule.c_str(), *seconds, static_cast<unsigned long long>(copied));
+    RunUntil([&] { return completed || services.failed; });
+    if (!completed) return 1;
     RunUntil([page] { return !page->IsRunning(); });
     return services.failed ? 1 : 0;
 }

@@ -32,6 +32,9 @@ void PageWorker::Start(std::function<void()> work) {
         m_thread = std::thread([this, work = std::move(work)] {
             work();
             m_finished = true;
+            // The work's last state shows now, not at the next tick. (The destructor joins this
+            // thread, so the page is still there; a page deleted before the call comes drops it.)
+            QMetaObject::invokeMethod(&m_page, [this] { OnShowTimer(); }, Qt::QueuedConnection);
         });
     } catch (...) {
         m_finished = true;  // no thread: nothing for the destructor to wait for
