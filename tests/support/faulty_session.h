@@ -21,7 +21,7 @@ struct FaultPlan {
     int calls = 0;
     // Told of each call of the operation (its number, from 1) before it goes on, on the caller's
     // thread: a test can hold a worker there.
-    std::function<void(int call)> watch;
+    std::function<void(int call)> watch = {};
 
     void Count(const std::string& name) {
         if (name != operation) return;
