@@ -8,10 +8,12 @@
 // in (PageWorker); only the end of the run (the completion dialog or the reason the run could not
 // go on) waits for the user. So the worker never touches a widget and never calls into the page's
 // own class (the page can go while its run still winds down), and the run is as fast as on the
-// command line. Between entering and leaving the running state Home, Back and Close
-// are turned away with the page's wait message; Stop asks, and on Yes the run stops after the item
-// in hand. A run ends with the completion dialog, or with the reason it could not go on, and then
-// the main page; a run whose thread cannot be started says so and leaves the page idle.
+// command line.
+//
+// Between entering and leaving the running state Home, Back and Close are turned away with the
+// page's wait message; Stop asks, and on Yes the run stops after the item in hand. A run ends
+// with the completion dialog, or with the reason it could not go on, and then the main page; a
+// run whose thread cannot be started says so and leaves the page idle.
 //
 // Controls: 1082 Split PST file, the page's Stop button, 1022 Back, 1020 Home, 1094 wait text
 // (the page builds it).
