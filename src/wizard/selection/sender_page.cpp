@@ -41,10 +41,12 @@ public:
     }
 
     bool KeepRunning() override { return m_page.m_nRunning.load() == 1; }
-    // Every row is shown; of the item progress only the latest. The updates outlive this
-    // observer: they hold the page's view, never the observer.
+    // Every row is shown, and after the rows of a round the list once brought up to them; of the
+    // item progress only the latest. The updates outlive this observer: they hold the page's
+    // view, never the observer.
     void OnNewSender(std::size_t row, const runs::SenderPair& sender) override {
         Post([view = &m_view, row, sender] { view->AddSenderRow(row, sender); });
+        m_page.m_worker.Post(kRowsAddedKey, [view = &m_view] { view->ShowRowsAdded(); });
     }
     void OnItemVisited(std::uint32_t visited, const std::string& subject) override {
         m_page.m_worker.Post(kItemProgressKey,
@@ -52,7 +54,7 @@ public:
     }
 
 private:
-    static constexpr int kItemProgressKey = 0;
+    enum Key : int { kRowsAddedKey, kItemProgressKey };
 
     void Post(std::function<void()> update) { m_page.m_worker.Post(std::move(update)); }
 
@@ -153,7 +155,12 @@ void COstrelSplitPSTSenderMailIdDlg::AddSenderRow(std::size_t, const runs::Sende
     name->setCheckState(Qt::Checked);
     m_list->setItem(rows, 0, name);
     m_list->setItem(rows, 1, new QTableWidgetItem(QString::fromStdString(sender.address)));
-    if (rows > 0) m_list->scrollToItem(m_list->item(rows - 1, 0));
+}
+
+// Once after the rows a round adds (scrolling and the header's picture cost more than a row).
+void COstrelSplitPSTSenderMailIdDlg::ShowRowsAdded() {
+    const int rows = m_list->rowCount();
+    if (rows > 1) m_list->scrollToItem(m_list->item(rows - 2, 0));  // the row before the last in view
     m_header->Refresh();
 }
 

@@ -36,6 +36,8 @@ class SenderPageView {
 public:
     virtual ~SenderPageView() = default;
     virtual void AddSenderRow(std::size_t row, const runs::SenderPair& sender) = 0;
+    // After rows were added: the list scrolled to them and its header check box up to date.
+    virtual void ShowRowsAdded() = 0;
     virtual void ShowItemProgress(std::uint32_t visited, const std::string& subject) = 0;
     virtual void ShowSessionClosed() = 0;
     virtual void ShowEnumerationEnded() = 0;
@@ -74,6 +76,7 @@ private:
 
     // SenderPageView, on the user-interface thread.
     void AddSenderRow(std::size_t row, const runs::SenderPair& sender) override;
+    void ShowRowsAdded() override;
     void ShowItemProgress(std::uint32_t visited, const std::string& subject) override;
     void ShowSessionClosed() override;
     void ShowEnumerationEnded() override;
