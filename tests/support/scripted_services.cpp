@@ -11,6 +11,8 @@ bool ScriptedServices::AskYesNo(QWidget*, const QString& text, Icon icon) {
     return !answers.isEmpty() && answers.takeFirst();
 }
 
+void ScriptedServices::CloseMessages(QWidget* owner) { closedMessageOwners << owner; }
+
 QString ScriptedServices::PickOpenFile(QWidget*, const QString& filter) {
     fileFilters << filter;
     return pickedFiles.isEmpty() ? QString() : pickedFiles.takeFirst();

@@ -18,6 +18,7 @@ public:
 
     void Notice(QWidget* owner, const QString& text) override;
     bool AskYesNo(QWidget* owner, const QString& text, Icon icon) override;
+    void CloseMessages(QWidget* owner) override;
     QString PickOpenFile(QWidget* owner, const QString& filter) override;
     QString PickFolder(QWidget* owner, const QString& title) override;
     bool ShowInFileManager(const QString& path) override;
@@ -36,6 +37,7 @@ public:
     QStringList notices;
     QList<QWidget*> noticeOwners;
     QList<Question> questions;
+    QList<QWidget*> closedMessageOwners;  // every CloseMessages call, by owner
     QStringList fileFilters;
     QStringList shownInFileManager;
     QList<QUrl> openedUrls;

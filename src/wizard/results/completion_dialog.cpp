@@ -1,6 +1,7 @@
 #include "wizard/results/completion_dialog.h"
 
 #include "runs/run_summary.h"
+#include "wizard/shell/elided_cells.h"
 #include "wizard/shell/hand_off.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/link_label.h"
@@ -81,7 +82,10 @@ COstrelNewPSTFilesDlg::COstrelNewPSTFilesDlg(QWidget* parent) : QuoravelDialog(p
     m_files = add(1049, new QTableWidget(0, 1, this));
     m_files->setHorizontalHeaderLabels({"PST File Name"});
     m_files->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_files->setColumnWidth(0, 600);
+    // The outputs of a run share their long folder and differ in their names at the end: the
+    // column fills the list and each path is cut in the middle, keeping its file name in sight.
+    m_files->horizontalHeader()->setStretchLastSection(true);
+    new ElidedCells(*m_files);
     m_files->setShowGrid(true);
     m_files->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move inside it
     m_files->verticalHeader()->hide();
@@ -104,7 +108,9 @@ void COstrelNewPSTFilesDlg::SetReport(const runs::RunReport& report) {
     for (const std::string& path : report.outputs) {
         const int row = m_files->rowCount();
         m_files->insertRow(row);
-        m_files->setItem(row, 0, new QTableWidgetItem(ResourceIcon(198), QString::fromStdString(path)));
+        auto* item = new QTableWidgetItem(ResourceIcon(198), QString::fromStdString(path));
+        item->setToolTip(item->text());
+        m_files->setItem(row, 0, item);
     }
     ShowSummary(report);
     ShowFailures(report);

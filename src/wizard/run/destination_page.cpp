@@ -1,5 +1,6 @@
 #include "wizard/run/destination_page.h"
 
+#include "wizard/shell/elided_label.h"
 #include "wizard/shell/hand_off.h"
 #include "wizard/shell/info_button.h"
 #include "wizard/shell/link_label.h"
@@ -87,11 +88,11 @@ void COstrelPSTSplitDesPathDlg::BuildProgress() {
     wait->setObjectName("waitText");
     wait->setStyleSheet("font-weight: bold;");
     wait->setGeometry(area.left(), top, area.width(), kLineHeight);
-    m_folderLine = add(1106, new QLabel(this));
+    m_folderLine = add(1106, new ElidedLabel(this));
     m_folderLine->setGeometry(area.left(), top + 18, area.width(), kLineHeight);
     m_folderBar = add(1093, new QProgressBar(this));
     m_folderBar->setGeometry(area.left(), top + 36, area.width(), kBarHeight);
-    m_itemLine = add(1108, new QLabel(this));
+    m_itemLine = add(1108, new ElidedLabel(this));
     m_itemLine->setGeometry(area.left(), top + 48, area.width(), kLineHeight);
     m_itemBar = add(1107, new QProgressBar(this));
     m_itemBar->setGeometry(area.left(), top + 66, area.width(), kBarHeight);

@@ -1,5 +1,6 @@
 #include "wizard/run/size_page.h"
 
+#include "wizard/shell/elided_label.h"
 #include "wizard/shell/page_ids.h"
 #include "wizard/shell/quoravel_app.h"
 
@@ -80,7 +81,7 @@ void COstrelSplitPSTBySizeDlg::BuildProgress() {
     wait->setObjectName("waitText");
     wait->setStyleSheet("font-weight: bold;");
     wait->setGeometry(area.left(), top, area.width(), kLineHeight);
-    m_statusLine = add(1106, new QLabel(this));
+    m_statusLine = add(1106, new ElidedLabel(this));
     m_statusLine->setGeometry(area.left(), top + 18, area.width(), kLineHeight);
     m_bar = add(1093, new QProgressBar(this));
     m_bar->setGeometry(area.left(), top + 38, area.width(), kBarHeight);

@@ -93,6 +93,8 @@ void SplitRunPage::LeaveRunState() {
     m_nRunning = 0;
     ShowRunState(false);
     m_inRunState = false;
+    // A "Please wait" or Stop question still up has nothing left to wait for or stop.
+    services().CloseMessages(this);
 }
 
 void SplitRunPage::ShowRunButtons(bool running) {

@@ -2,6 +2,8 @@
 
 #include "runs/sender_enumeration.h"
 #include "wizard/selection/check_box_header.h"
+#include "wizard/shell/elided_cells.h"
+#include "wizard/shell/elided_label.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/page_factory.h"
 #include "wizard/shell/page_ids.h"
@@ -106,13 +108,14 @@ void COstrelSplitPSTSenderMailIdDlg::BuildList() {
     m_list->setColumnWidth(0, 250);
     m_list->setColumnWidth(1, 400);
     m_list->horizontalHeader()->setStretchLastSection(false);
+    new ElidedCells(*m_list);  // one line a sender, long names and addresses cut in the middle
     m_list->setGeometry(area.left(), area.top(), area.width(), 210);
     m_header = new CheckBoxHeader(m_list);
 }
 
 void COstrelSplitPSTSenderMailIdDlg::BuildProgress() {
     const QRect area = contentRect();
-    m_status = add(1116, new QLabel(this));
+    m_status = add(1116, new ElidedLabel(this));
     m_status->setGeometry(area.left(), area.top() + 218, area.width(), 24);
     m_progress = add(1093, new QProgressBar(this));
     m_progress->setTextVisible(false);
@@ -188,6 +191,8 @@ void COstrelSplitPSTSenderMailIdDlg::ShowEnumerationEnded() {
     // The very last thing the worker does: only now may the page be left.
     control(1023)->show();
     for (int id : {2, 1020, 1022}) control(id)->setEnabled(true);
+    // A "Please wait" or Stop question still up has nothing left to wait for or stop.
+    services().CloseMessages(this);
 }
 
 bool COstrelSplitPSTSenderMailIdDlg::RefuseWhileRunning() {

@@ -63,6 +63,12 @@ bool QtServices::AskYesNo(QWidget* owner, const QString& text, Icon icon) {
     return box.exec() == QMessageBox::Yes;
 }
 
+// A message box is a child of its owner for as long as it is up.
+void QtServices::CloseMessages(QWidget* owner) {
+    if (owner == nullptr) return;
+    for (QMessageBox* box : owner->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) box->done(QMessageBox::No);
+}
+
 QString QtServices::PickOpenFile(QWidget* owner, const QString& filter) {
     ArrowCursor pointer;
     // Hidden details: a filter "Text (*.x) (*x)" shows as "Text (*.x)" and lists by "*x".

@@ -9,6 +9,7 @@ class QtServices : public Services {
 public:
     void Notice(QWidget* owner, const QString& text) override;
     bool AskYesNo(QWidget* owner, const QString& text, Icon icon) override;
+    void CloseMessages(QWidget* owner) override;
     QString PickOpenFile(QWidget* owner, const QString& filter) override;
     QString PickFolder(QWidget* owner, const QString& title) override;
     bool ShowInFileManager(const QString& path) override;

@@ -24,6 +24,9 @@ public:
     virtual void Notice(QWidget* owner, const QString& text) = 0;
     // A Yes/No question; true on Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& text, Icon icon) = 0;
+    // Closes the notices and questions still open over `owner`, once what they answered is over
+    // (a "Please wait" raised during a run, when the run ends). A question closed so answers No.
+    virtual void CloseMessages(QWidget* owner) = 0;
     // The open-file dialog for an existing file; empty when cancelled. The filter's last
     // parenthesis holds its patterns and is not shown.
     virtual QString PickOpenFile(QWidget* owner, const QString& filter) = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// Keeps Quoravel to one running instance per user session: a lock file with a fixed name in
-// the system's temporary folder. A lock left by a crashed instance (its process is gone) does
-// not block a new start.
+// Keeps Quoravel to one running wizard per user: a lock file in the user's runtime folder
+// (XDG_RUNTIME_DIR), or, where the session has none, in a private folder in the user's cache
+// folder. Both belong to the user alone, so another user neither shares the lock nor can plant
+// a file that blocks it. A lock left by a crashed wizard (its process is gone) never blocks.
 
 #include <QLockFile>
 #include <QString>
@@ -14,10 +15,12 @@ class SingleInstance {
 public:
     SingleInstance();
 
-    // True when this process now holds the lock; false while another instance runs.
+    // True when this process now holds the lock, or when no lock can be made at all (a lock
+    // this user cannot make must not keep them out); false while another wizard of theirs runs.
     bool TryAcquire();
 
-    // Where the lock lives (the temporary folder is read at each call, so TMPDIR counts).
+    // Where the lock lives, read from the environment at each call. The folder is created
+    // (owner-only) when it is the private fallback.
     static QString LockPath();
 
 private:

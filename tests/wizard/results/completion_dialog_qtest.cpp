@@ -2,8 +2,10 @@
 
 #include "wizard/shell/quoravel_app.h"
 #include "wizard/results/completion_dialog.h"
+#include "wizard/shell/elided_cells.h"
 #include "support/scripted_services.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -41,7 +43,8 @@ private slots:
         QCOMPARE(Rows(dialog), QStringList({QString::fromStdString(outputs[0]), QString::fromStdString(outputs[1])}));
         auto* list = dialog.control<QTableWidget>(1049);
         QCOMPARE(list->horizontalHeaderItem(0)->text(), QString("PST File Name"));
-        QCOMPARE(list->columnWidth(0), 600);
+        QVERIFY(list->horizontalHeader()->stretchLastSection());  // the column fills the list
+        QCOMPARE(list->item(0, 0)->toolTip(), QString::fromStdString(outputs[0]));
         QVERIFY(!list->item(0, 0)->icon().isNull());
         QCOMPARE(dialog.control<QPushButton>(1019)->text(), QString("OK"));
         QCOMPARE(dialog.control(1019)->toolTip(), QString("OK"));
@@ -51,6 +54,35 @@ private slots:
         dialog.SetContents("/out/", {});
         QCOMPARE(Rows(dialog), QStringList());
         QCOMPARE(dialog.control<QLabel>(1109)->text(), QString("/out/"));
+    }
+
+    // The outputs of a run share a long folder: each row still shows its own file name (the path
+    // is cut in the middle, not at the end), and the whole path as tool tip.
+    void longOutputFoldersStillShowEachFileName() {
+        const QString folder = "/home/someone/" + QString("Archived mail of the years before the move/").repeated(3) +
+                               "SizeBased_Dec-15-2026(02-10-00-AM)/";
+        std::vector<std::string> outputs;
+        for (const char* name : {"SizeBasedSplit0.pst", "SizeBasedSplit1.pst", "SizeBasedSplit12.pst"})
+            outputs.push_back((folder + name).toStdString());
+        COstrelNewPSTFilesDlg dialog(nullptr);
+        dialog.SetContents(folder.toStdString(), outputs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* list = dialog.control<QTableWidget>(1049);
+        QVERIFY(list->columnWidth(0) <= list->viewport()->width());
+        auto* cells = qobject_cast<ElidedCells*>(list->itemDelegate());
+        QVERIFY(cells != nullptr);
+        QStringList shown;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const QString path = QString::fromStdString(outputs[row]);
+            const QString text = cells->shownText(list->model()->index(row, 0));
+            QVERIFY2(text.contains(QChar(0x2026)) && text.startsWith("/home/") &&
+                         text.endsWith("/" + QFileInfo(path).fileName()),
+                     qPrintable(text));
+            QCOMPARE(list->item(row, 0)->toolTip(), path);
+            shown << text;
+        }
+        QCOMPARE(shown.removeDuplicates(), 0);
     }
 
     void theFolderLinkOpensTheFileManagerAndKeepsTheDialog() {

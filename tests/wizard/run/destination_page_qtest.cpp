@@ -4,9 +4,11 @@
 #include "run_page_fixture.h"
 #include "support/item_gate.h"
 #include "wizard/run/destination_page.h"
+#include "wizard/shell/elided_label.h"
 #include "wizard/shell/info_button.h"
 #include "wizard/selection/date_range_page.h"
 #include "wizard/selection/sender_page.h"
+#include "support/held_sessions.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -394,6 +396,26 @@ private slots:
         QVERIFY(!page->isVisible());
     }
 
+    // Close during a run raises the wait message; the run's end closes it (nothing is left to
+    // wait for) before the completion dialog and the main page come.
+    void theWaitMessageGoesWhenTheRunEnds() {
+        const auto page = OpenPage();
+        page->control<QLineEdit>(1081)->setText(Destination());
+        HeldSessions held;
+        theApp().SetSessionFactory(held.Factory());
+        theApp().SetServices(nullptr);  // the desktop's own message boxes
+        CompletionAnswer answer;
+        answer.ExpectIt();
+        QTest::mouseClick(page->control(1082), Qt::LeftButton);
+        QVERIFY(page->IsRunning());
+        const RaisedBox wait = ClickRaisingBox(page->control(1016), [&] { held.Release(); }, kRunTimeout);
+        QCOMPARE(wait.text, kWaitMessage);
+        QVERIFY(wait.closedByItself);
+        QVERIFY(*answer.shown);
+        QVERIFY(mainPage->isVisible());
+        VerifyIdle(*page);
+    }
+
     void aDestinationThatIsAFileStopsEarlyWithTheReason() {
         const auto page = OpenPage();
         const QString file = Destination() + "/not a folder";
@@ -438,6 +460,8 @@ private:
             QVERIFY2(!page.control(id)->isEnabled(), qPrintable(QString::number(id)));
         for (int id : {1019, 1032, 1016}) QVERIFY(page.control(id)->isEnabled());
         QCOMPARE(page.control<QProgressBar>(1107)->maximum(), 8);  // the Inbox
+        // Long folder paths and subjects are cut in the middle, never mid-word at the end.
+        for (int id : {1106, 1108}) QVERIFY(qobject_cast<ElidedLabel*>(page.control(id)) != nullptr);
     }
     static void VerifyIdle(COstrelPSTSplitDesPathDlg& page) {
         QVERIFY(!page.IsRunning());

@@ -38,6 +38,7 @@ private slots:
         folder = StartScreenshots(services);
         if (folder.isEmpty()) QSKIP("set QUORAVEL_SCREENSHOT_DIR to take the screenshots");
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        RegisterWizardPages();  // the completion dialog ends a run
         LoadSource("aspose-source.pst");
         SplitJob& job = theApp().m_job;
         job.m_nStoreKind = store::kStoreUnicode;

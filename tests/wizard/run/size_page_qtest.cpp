@@ -4,6 +4,7 @@
 #include "run_page_fixture.h"
 #include "support/item_gate.h"
 #include "wizard/run/size_page.h"
+#include "wizard/shell/elided_label.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -320,6 +321,7 @@ private:
         QCOMPARE(page.control<QProgressBar>(1093)->maximum(), 16);  // every item of the source
         QVERIFY2(page.control<QLabel>(1106)->text().startsWith("Saving email 1 from 8: "),
                  qPrintable(page.control<QLabel>(1106)->text()));
+        QVERIFY(qobject_cast<ElidedLabel*>(page.control(1106)) != nullptr);  // a long subject is cut in the middle
     }
     static void VerifyIdle(COstrelSplitPSTBySizeDlg& page) {
         QVERIFY(!page.IsRunning());

@@ -3,9 +3,13 @@
 
 #include "wizard/selection/check_box_header.h"
 #include "wizard/selection/sender_page.h"
+#include "wizard/shell/elided_cells.h"
+#include "wizard/shell/elided_label.h"
+#include "support/held_sessions.h"
 #include "support/held_thread.h"
 #include "support/item_gate.h"
 #include "support/many_items_store.h"
+#include "support/modal_driver.h"
 #include "support/page_fixture.h"
 #include "support/scripted_services.h"
 
@@ -13,6 +17,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace wizard;
@@ -73,6 +78,7 @@ private slots:
     void cleanup() {
         parent.reset();
         theApp().SetServices(nullptr);
+        theApp().SetSessionFactory({});
     }
 
     void listsEachDistinctSenderTickedAndFreesThePageOnlyAtTheEnd() {
@@ -221,6 +227,40 @@ private slots:
                                            "Microsoft Outlook|saqib.razzaq@xp.local|ticked"}));
         QCOMPARE(page->control<QLabel>(1120)->text(), QString("100.00%"));
         QVERIFY(page->control<QLabel>(1116)->text().startsWith("Please wait while sub: "));
+    }
+
+    // Close during the scan raises the wait message; the scan's end closes it, as nothing is left
+    // to wait for.
+    void theWaitMessageGoesWhenTheScanEnds() {
+        HeldSessions held;
+        theApp().SetSessionFactory(held.Factory());
+        theApp().SetServices(nullptr);  // the desktop's own message boxes
+        const auto page = OpenSenderPage();
+        const RaisedBox wait = ClickRaisingBox(page->control(1067), [&] { held.Release(); }, 20000);
+        QCOMPARE(wait.text, kWaitMessage);
+        QVERIFY(wait.closedByItself);
+        QVERIFY(!page->IsEnumerating());
+        QCOMPARE(page->control<QTableWidget>(1068)->rowCount(), 3);
+    }
+
+    // A long name or address stays on its one line, cut in the middle with both ends in sight,
+    // and shows whole as tool tip; so does the status line with a long subject.
+    void longSendersAndSubjectsStayOnOneLine() {
+        const auto page = OpenSenderPage();
+        WaitForTheEnd(*page);
+        auto* list = page->control<QTableWidget>(1068);
+        QVERIFY(!list->wordWrap());
+        auto* cells = qobject_cast<ElidedCells*>(list->itemDelegate());
+        QVERIFY(cells != nullptr);
+        const QString address = "first.name.of.someone." + QString("with-a-long-department-name.").repeated(4) + "example.org";
+        list->item(0, 1)->setText(address);
+        const QString shown = cells->shownText(list->model()->index(0, 1));
+        QVERIFY2(shown.contains(QChar(0x2026)) && shown.startsWith("first.") && shown.endsWith(".org"), qPrintable(shown));
+        const QPoint middle = list->visualRect(list->model()->index(0, 1)).center();
+        QHelpEvent hover(QEvent::ToolTip, middle, list->viewport()->mapToGlobal(middle));
+        QApplication::sendEvent(list->viewport(), &hover);
+        QCOMPARE(QToolTip::text(), address);
+        QVERIFY(qobject_cast<ElidedLabel*>(page->control(1116)) != nullptr);
     }
 
     void deletingThePageWhileItRunsStopsTheWorker() {

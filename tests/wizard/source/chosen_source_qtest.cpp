@@ -26,7 +26,7 @@ class ChosenSourceTest : public QObject {
     QProcessEnvironment Environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("TMPDIR", temp.path());
+        environment.insert("XDG_RUNTIME_DIR", temp.path());
         environment.insert("XDG_CONFIG_HOME", temp.path());
         return environment;
     }
@@ -35,7 +35,7 @@ private slots:
     void initTestCase() {
         QVERIFY(temp.isValid());
         qputenv("XDG_CONFIG_HOME", temp.path().toUtf8());
-        qputenv("TMPDIR", temp.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", temp.path().toUtf8());
         theApp().SetServices(&services);
         RegisterWizardPages();
     }
