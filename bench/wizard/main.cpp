@@ -65,6 +65,7 @@ public:
     bool ShowInFileManager(const QString&) override { return true; }
     bool OpenWithDefaultHandler(const QUrl&) override { return true; }
     void EndProgram() override {}
+    void CloseMessages(QWidget*) override {}  // none is ever open
 
 private:
     void Fail(const char* kind, const QString& text) {
