@@ -1,7 +1,7 @@
 #pragma once
-// What a run asks of the page that started it. The wizard's run pages implement it (forwarding
-// to the user-interface thread and waiting, so updates keep their order) and so does the command
-// line; the run itself never touches a widget.
+// What a run asks of the page that started it. The wizard's run pages implement it (posting the
+// progress to the user-interface thread without waiting, waiting only at the end) and so does the
+// command line; the run itself never touches a widget.
 //
 // The calls follow the progress frame every run shares: the folder level (one line and a bar over
 // the selected folders) and the item level (one line and a bar over the items of a folder).

@@ -5,6 +5,7 @@
 // object reached through it is wrapped too, so a copy between two such sessions works as between
 // two plain ones.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,9 +19,13 @@ struct FaultPlan {
     int failOn = 0;  // 1: the first call fails; 0: nothing fails
     std::uint32_t code = 0x80040602;  // the engine's "the system refused a read or a write"
     int calls = 0;
+    // Told of each call of the operation (its number, from 1) before it goes on, on the caller's
+    // thread: a test can hold a worker there.
+    std::function<void(int call)> watch = {};
 
     void Count(const std::string& name) {
         if (name != operation) return;
+        if (watch) watch(calls + 1);
         if (++calls == failOn) throw store::StoreError(code, "Injected failure of " + name + ".");
     }
 };

@@ -23,11 +23,11 @@ inline std::string FolderPathOf(std::string entry) {
     return entry;
 }
 
-// Fills the split job as the main page does for `sample`, every folder selected.
-inline void LoadSource(const char* sample) {
+// Fills the split job as the main page does for the store at `path`, every folder selected.
+inline void LoadSourceAt(const std::string& path) {
     wizard::SplitJob& job = wizard::theApp().m_job;
     job = wizard::SplitJob{};
-    job.m_strSourcePath = SamplePath(sample);
+    job.m_strSourcePath = path;
     auto session = store::CreateSession();
     session->OpenPstFile(job.m_strSourcePath, store::kOpenExisting, std::nullopt, std::nullopt, std::nullopt);
     const runs::FolderWalk walk = runs::WalkFolders(*session->StoreList()->MainStore()->TopFolder());
@@ -36,6 +36,9 @@ inline void LoadSource(const char* sample) {
     job.m_nTotalMails = static_cast<std::int32_t>(walk.totalItems);
     for (const auto& entry : walk.entries) job.m_arrSelectedFolders.push_back(FolderPathOf(entry));
 }
+
+// The same for the sample `sample`.
+inline void LoadSource(const char* sample) { LoadSourceAt(SamplePath(sample)); }
 
 class StandInPage : public wizard::WizardPage {
 public:

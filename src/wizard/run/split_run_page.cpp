@@ -16,6 +16,9 @@ namespace wizard {
 namespace {
 // "Split PST file" needs more room than the other bottom-bar buttons.
 constexpr int kSplitExtraWidth = 20;
+
+// Each kind of progress is posted under a key of its own: the page shows the latest of each.
+enum ProgressKey : int { kFoldersKey, kFolderKey, kItemsKey, kItemLineKey, kItemPositionKey };
 }  // namespace
 
 SplitRunPage::SplitRunPage(WizardPage* parentPage, const SplitRunPageTraits& traits)
@@ -110,23 +113,23 @@ int SplitRunPage::BarValue(std::uint64_t count) {
 }
 
 void SplitRunPage::StartFolders(std::size_t folderCount) {
-    m_worker.RunOnUiThread([&] { ShowFolders(folderCount); });
+    m_worker.Post(kFoldersKey, [this, folderCount] { ShowFolders(folderCount); });
 }
 
 void SplitRunPage::StartFolder(std::size_t position, const std::string& line) {
-    m_worker.RunOnUiThread([&] { ShowFolder(position, QString::fromStdString(line)); });
+    m_worker.Post(kFolderKey, [this, position, line] { ShowFolder(position, QString::fromStdString(line)); });
 }
 
 void SplitRunPage::StartItems(std::uint32_t count) {
-    m_worker.RunOnUiThread([&] { ShowItems(count); });
+    m_worker.Post(kItemsKey, [this, count] { ShowItems(count); });
 }
 
 void SplitRunPage::ItemLine(const std::string& line) {
-    m_worker.RunOnUiThread([&] { ShowItemLine(QString::fromStdString(line)); });
+    m_worker.Post(kItemLineKey, [this, line] { ShowItemLine(QString::fromStdString(line)); });
 }
 
 void SplitRunPage::ItemPosition(std::uint32_t position) {
-    m_worker.RunOnUiThread([&] { ShowItemPosition(position); });
+    m_worker.Post(kItemPositionKey, [this, position] { ShowItemPosition(position); });
 }
 
 void SplitRunPage::Finish(const runs::RunReport& report) {

@@ -3,13 +3,17 @@
 // (175) and the size page (174). It carries "Split PST file", Stop, Back and Home, the running
 // state, and the run itself on a worker thread.
 //
-// The page is the run's runs::RunPage. Each call of the run is carried out on the user-interface
-// thread while the worker waits (PageWorker), through the Show... steps the page fills in, so the
-// worker never touches a widget and never calls into the page's own class: the page can go while
-// its run still winds down. Between entering and leaving the running state Home, Back and Close
-// are turned away with the page's wait message; Stop asks, and on Yes the run stops after the item
-// in hand. A run ends with the completion dialog, or with the reason it could not go on, and then
-// the main page; a run whose thread cannot be started says so and leaves the page idle.
+// The page is the run's runs::RunPage. The run's progress is posted to the user-interface thread
+// without waiting and shown there as its latest state, through the Show... steps the page fills
+// in (PageWorker); only the end of the run (the completion dialog or the reason the run could not
+// go on) waits for the user. So the worker never touches a widget and never calls into the page's
+// own class (the page can go while its run still winds down), and the run is as fast as on the
+// command line.
+//
+// Between entering and leaving the running state Home, Back and Close are turned away with the
+// page's wait message; Stop asks, and on Yes the run stops after the item in hand. A run ends
+// with the completion dialog, or with the reason it could not go on, and then the main page; a
+// run whose thread cannot be started says so and leaves the page idle.
 //
 // Controls: 1082 Split PST file, the page's Stop button, 1022 Back, 1020 Home, 1094 wait text
 // (the page builds it).
@@ -48,6 +52,9 @@ public:
     void OnHome();
     void OnBack();
 
+    // The run's thread and its hand-offs to this page (tests count its waits).
+    const PageWorker& worker() const { return m_worker; }
+
 protected:
     SplitRunPage(WizardPage* parentPage, const SplitRunPageTraits& traits);
     ~SplitRunPage() override;
@@ -67,7 +74,8 @@ protected:
     void ShowRunButtons(bool running);
 
     // The run's progress, on the user-interface thread (runs::RunPage tells what each means). The
-    // folder level is left out where the run has none (the size split).
+    // folder level is left out where the run has none (the size split). A step may be left out
+    // for a later one of its kind, so each sets the same controls whatever its values.
     virtual void ShowFolders(std::size_t folderCount);
     virtual void ShowFolder(std::size_t position, const QString& line);
     virtual void ShowItems(std::uint32_t count) = 0;

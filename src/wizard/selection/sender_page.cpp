@@ -38,20 +38,27 @@ public:
 
     void Run(const runs::SenderSource& source) {
         const auto result = runs::EnumerateSenders([] { return theApp().CreateSession(); }, source, *this);
-        if (result.end != runs::EnumerationEnd::Failed) Forward([this] { m_view.ShowSessionClosed(); });
-        Forward([this] { m_view.ShowEnumerationEnded(); });
+        if (result.end != runs::EnumerationEnd::Failed) Post([view = &m_view] { view->ShowSessionClosed(); });
+        Post([view = &m_view] { view->ShowEnumerationEnded(); });
     }
 
     bool KeepRunning() override { return m_page.m_nRunning.load() == 1; }
+    // Every row is shown, and after the rows of a round the list once brought up to them; of the
+    // item progress only the latest. The updates outlive this observer: they hold the page's
+    // view, never the observer.
     void OnNewSender(std::size_t row, const runs::SenderPair& sender) override {
-        Forward([&] { m_view.AddSenderRow(row, sender); });
+        Post([view = &m_view, row, sender] { view->AddSenderRow(row, sender); });
+        m_page.m_worker.Post(kRowsAddedKey, [view = &m_view] { view->ShowRowsAdded(); });
     }
     void OnItemVisited(std::uint32_t visited, const std::string& subject) override {
-        Forward([&] { m_view.ShowItemProgress(visited, subject); });
+        m_page.m_worker.Post(kItemProgressKey,
+                             [view = &m_view, visited, subject] { view->ShowItemProgress(visited, subject); });
     }
 
 private:
-    void Forward(const std::function<void()>& update) { m_page.m_worker.RunOnUiThread(update); }
+    enum Key : int { kRowsAddedKey, kItemProgressKey };
+
+    void Post(std::function<void()> update) { m_page.m_worker.Post(std::move(update)); }
 
     COstrelSplitPSTSenderMailIdDlg& m_page;
     SenderPageView& m_view;
@@ -151,7 +158,12 @@ void COstrelSplitPSTSenderMailIdDlg::AddSenderRow(std::size_t, const runs::Sende
     name->setCheckState(Qt::Checked);
     m_list->setItem(rows, 0, name);
     m_list->setItem(rows, 1, new QTableWidgetItem(QString::fromStdString(sender.address)));
-    if (rows > 0) m_list->scrollToItem(m_list->item(rows - 1, 0));
+}
+
+// Once after the rows a round adds (scrolling and the header's picture cost more than a row).
+void COstrelSplitPSTSenderMailIdDlg::ShowRowsAdded() {
+    const int rows = m_list->rowCount();
+    if (rows > 1) m_list->scrollToItem(m_list->item(rows - 2, 0));  // the row before the last in view
     m_header->Refresh();
 }
 

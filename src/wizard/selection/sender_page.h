@@ -5,8 +5,9 @@
 // page (175). While the worker runs, Next is hidden, Close, Home and Back are disabled, and
 // Stop asks before it stops the enumeration after the item in hand.
 //
-// The worker never touches a widget: it calls the page's SenderPageView, whose every call runs
-// on the user-interface thread while the worker waits (wizard/shell/page_worker.h).
+// The worker never touches a widget: it posts the page's SenderPageView calls to the
+// user-interface thread without waiting for them (wizard/shell/page_worker.h); the page shows
+// every row found and the latest item progress.
 //
 // Controls: 1068 list, 1116 status line, 1093 progress bar, 1120 percentage, 1023 Next,
 // 1019 Stop, 1022 Back, 1020 Home; 1008, 2, 1046, 1067 chrome.
@@ -35,6 +36,8 @@ class SenderPageView {
 public:
     virtual ~SenderPageView() = default;
     virtual void AddSenderRow(std::size_t row, const runs::SenderPair& sender) = 0;
+    // After rows were added: the list scrolled to them and its header check box up to date.
+    virtual void ShowRowsAdded() = 0;
     virtual void ShowItemProgress(std::uint32_t visited, const std::string& subject) = 0;
     virtual void ShowSessionClosed() = 0;
     virtual void ShowEnumerationEnded() = 0;
@@ -52,6 +55,8 @@ public:
     void OnHome();
 
     bool IsEnumerating() const { return m_nRunning.load() != 0; }
+    // The enumeration's thread and its hand-offs to this page (tests count its waits).
+    const PageWorker& worker() const { return m_worker; }
     // The addresses of the ticked rows, in row order.
     QStringList TickedAddresses() const;
     CheckBoxHeader* header() const { return m_header; }
@@ -71,6 +76,7 @@ private:
 
     // SenderPageView, on the user-interface thread.
     void AddSenderRow(std::size_t row, const runs::SenderPair& sender) override;
+    void ShowRowsAdded() override;
     void ShowItemProgress(std::uint32_t visited, const std::string& subject) override;
     void ShowSessionClosed() override;
     void ShowEnumerationEnded() override;

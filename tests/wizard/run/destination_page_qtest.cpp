@@ -2,6 +2,7 @@
 // state, and whole runs on aspose-source.pst reached through the wizard, stopped, or stopped early.
 
 #include "run_page_fixture.h"
+#include "support/item_gate.h"
 #include "wizard/run/destination_page.h"
 #include "wizard/shell/elided_label.h"
 #include "wizard/shell/info_button.h"
@@ -354,14 +355,18 @@ private slots:
     }
 
     void stopAnsweredYesEndsTheRunAfterTheItemInHand() {
+        ItemGate gate(2);
+        theApp().SetSessionFactory(gate.Factory());
         const auto page = OpenPage();
         services.answers = {false, true};
         auto* itemBar = page->control<QProgressBar>(1107);
         bool acted = false;
-        // The first item is copied: the worker waits while the page shows it, and the user acts.
+        // The first item is copied and the worker holds at the second while the page shows the
+        // first; the user acts, then the worker goes on with the item in hand.
         connect(itemBar, &QProgressBar::valueChanged, this, [&](int value) {
             if (value != 1 || acted) return;
             acted = true;
+            QVERIFY(gate.Reached());
             VerifyRunState(*page);
             // Help and the title-bar close stay enabled and refuse; Home, Back and Close are
             // disabled, and refuse as well when reached another way.
@@ -372,6 +377,7 @@ private slots:
             QTest::mouseClick(page->control(1083), Qt::LeftButton);  // answered No: goes on
             QVERIFY(page->IsRunning());
             QTest::mouseClick(page->control(1083), Qt::LeftButton);  // answered Yes
+            gate.Release();
         });
         CompletionAnswer answer;
         SplitAndWait(*page, *mainPage, answer);
@@ -383,8 +389,9 @@ private slots:
             QCOMPARE(question.text, QString("Are you sure to stop the splitting process of PST file?"));
             QCOMPARE(question.icon, Services::Icon::Information);
         }
-        // Only the first item of the first folder holding any was copied; the output is sound.
-        VerifyOneOutput(answer, "SingleFldBased_", "SingleFldSplit.pst", 1);
+        // Only the first two items of the first folder holding any were copied; the output is
+        // sound.
+        VerifyOneOutput(answer, "SingleFldBased_", "SingleFldSplit.pst", 2);
         VerifyIdle(*page);
         QVERIFY(!page->isVisible());
     }

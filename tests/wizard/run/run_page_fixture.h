@@ -54,8 +54,8 @@ public:
 };
 
 // The base of a run page's test: a profile registry of its own, and for each test the split job
-// of aspose-source.pst (every folder selected, two profiles), a scratch destination and the page
-// chain the page under test opens in.
+// of aspose-source.pst or another source (every folder selected, two profiles), a scratch
+// destination and the page chain the page under test opens in.
 class RunPageTest : public QObject {
 protected:
     PickerServices services;
@@ -68,11 +68,11 @@ protected:
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         wizard::RegisterWizardPages();
     }
-    void StartTest(runs::SplitMode mode) {
+    void StartTest(runs::SplitMode mode, const std::string& source = SamplePath("aspose-source.pst")) {
         services = PickerServices{};
         wizard::theApp().SetServices(&services);
         wizard::theApp().SetSessionFactory({});
-        test_support::LoadSource("aspose-source.pst");
+        test_support::LoadSourceAt(source);
         wizard::SplitJob& job = wizard::theApp().m_job;
         job.m_strSourceSize = "1287168";
         job.m_nStoreKind = store::kStoreUnicode;

@@ -7,6 +7,7 @@
 #include "wizard/run/destination_page.h"
 #include "wizard/run/size_page.h"
 #include "support/modal_driver.h"
+#include "support/item_gate.h"
 #include "support/page_fixture.h"
 #include "support/scripted_services.h"
 
@@ -54,11 +55,15 @@ private slots:
         page.control<QLineEdit>(1081)->setText(destination.path());
         Save(page, "destination_page.png");
 
+        // The worker holds at the fourth item while the page shows the third.
+        ItemGate gate(4);
+        theApp().SetSessionFactory(gate.Factory());
         bool runningTaken = false;
         connect(page.control<QProgressBar>(1107), &QProgressBar::valueChanged, this, [&](int value) {
             if (value != 3 || runningTaken) return;
             runningTaken = true;
             Save(page, "destination_page_running.png");
+            gate.Release();
         });
         const auto done = WhenModal<COstrelNewPSTFilesDlg>([&](COstrelNewPSTFilesDlg* dialog) {
             Save(*dialog, "completion_after_run.png");
@@ -66,6 +71,7 @@ private slots:
         });
         QTest::mouseClick(page.control(1082), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(*done && mainPage.isVisible(), 30000);
+        theApp().SetSessionFactory({});
         QVERIFY(runningTaken);
     }
 
@@ -80,15 +86,20 @@ private slots:
         page.control<QLineEdit>(1081)->setText(destination.path());
         Save(page, "size_page.png");
 
+        // The worker holds at the seventh item while the page shows the sixth.
+        ItemGate gate(7);
+        theApp().SetSessionFactory(gate.Factory());
         bool runningTaken = false;
         connect(page.control<QProgressBar>(1093), &QProgressBar::valueChanged, this, [&](int value) {
             if (value != 6 || runningTaken) return;
             runningTaken = true;
             Save(page, "size_page_running.png");
+            gate.Release();
         });
         const auto done = WhenModal<COstrelNewPSTFilesDlg>([](COstrelNewPSTFilesDlg* dialog) { dialog->accept(); });
         QTest::mouseClick(page.control(1082), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(*done && mainPage.isVisible(), 60000);
+        theApp().SetSessionFactory({});
         QVERIFY(runningTaken);
     }
 };

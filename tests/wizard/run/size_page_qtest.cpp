@@ -2,6 +2,7 @@
 // state, the running state, and a whole size split on aspose-source.pst reached through the wizard.
 
 #include "run_page_fixture.h"
+#include "support/item_gate.h"
 #include "wizard/run/size_page.h"
 #include "wizard/shell/elided_label.h"
 
@@ -11,6 +12,7 @@
 
 using namespace wizard;
 using namespace run_page_test;
+using test_support::ItemGate;
 
 namespace {
 
@@ -259,17 +261,20 @@ private slots:
     }
 
     void whileRunningHelpWorksAndStopYesEndsTheRun() {
+        ItemGate gate(2);
+        theApp().SetSessionFactory(gate.Factory());
         const auto page = OpenPage();
         EnterFiveMegabytes(*page);
         services.answers = {false, true};
         auto* bar = page->control<QProgressBar>(1093);
         bool acted = false;
         bool helpShown = false;
-        // The first output is being pruned: the worker waits while the page shows it, and the
-        // user acts.
+        // The first item is copied and the worker holds at the second while the page shows the
+        // first; the user acts, then the worker goes on with the item in hand.
         connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
             if (value != 1 || acted) return;
             acted = true;
+            QVERIFY(gate.Reached());
             VerifyRunState(*page);
             const auto menu = ClosePopupOnceUp();
             QTest::mouseClick(page->control(1019), Qt::LeftButton);
@@ -283,6 +288,7 @@ private slots:
             QTest::mouseClick(page->control(1023), Qt::LeftButton);  // answered No: goes on
             QVERIFY(page->IsRunning());
             QTest::mouseClick(page->control(1023), Qt::LeftButton);  // answered Yes
+            gate.Release();
         });
         CompletionAnswer answer;
         answer.ExpectIt();
@@ -296,10 +302,10 @@ private slots:
             QCOMPARE(question.text, QString("Are you sure to stop the running process?"));
             QCOMPARE(question.icon, Services::Icon::Question);
         }
-        // The one item copied before the stop, in the one output made.
+        // The two items copied until the stop, in the one output made.
         QCOMPARE(answer.files.size(), 1);
         QCOMPARE(QFileInfo(answer.files[0]).fileName(), QString("SizeBasedSplit0.pst"));
-        QCOMPARE(ItemsIn(answer.files[0].toStdString()), std::uint64_t(1));
+        QCOMPARE(ItemsIn(answer.files[0].toStdString()), std::uint64_t(2));
         VerifyIdle(*page);
         QVERIFY(!page->isVisible());
     }

@@ -6,6 +6,9 @@
 #include "wizard/shell/elided_cells.h"
 #include "wizard/shell/elided_label.h"
 #include "support/held_sessions.h"
+#include "support/held_thread.h"
+#include "support/item_gate.h"
+#include "support/many_items_store.h"
 #include "support/modal_driver.h"
 #include "support/page_fixture.h"
 #include "support/scripted_services.h"
@@ -67,6 +70,7 @@ private slots:
     void init() {
         services = ScriptedServices{};
         theApp().SetServices(&services);
+        theApp().SetSessionFactory({});
         LoadSource("aspose-source.pst");
         theApp().m_job.m_arrSelectedSenderAddresses = {"left over"};
         parent = std::make_unique<StandInPage>(nullptr, 164);
@@ -132,16 +136,21 @@ private slots:
     }
 
     void stopKeepsTheRowsFoundAndNextWorksWithThem() {
+        ItemGate gate(2);
+        theApp().SetSessionFactory(gate.Factory());
         services.answers = {true};
         const auto page = OpenSenderPage();
         auto* list = page->control<QTableWidget>(1068);
-        // While the worker waits on the first row, the user tries to leave, then stops.
+        // While the worker holds at the second item, the page shows the first row; the user tries
+        // to leave, then stops, and the worker finishes the item in hand (of the same sender).
         connect(list->model(), &QAbstractItemModel::rowsInserted, this, [&] {
             if (list->rowCount() != 1) return;
+            QVERIFY(gate.Reached());
             QTest::mouseClick(page->control(1067), Qt::LeftButton);  // the caption close button
             page->OnNext();
             page->OnBack();
             QTest::mouseClick(page->control(1019), Qt::LeftButton);
+            gate.Release();
         }, Qt::DirectConnection);
         WaitForTheEnd(*page);
         QCOMPARE(services.notices, (QStringList{kWaitMessage, kWaitMessage, kWaitMessage}));
@@ -201,6 +210,23 @@ private slots:
         QVERIFY(!page->header()->isChecked());
         QTest::mouseClick(page->control(1022), Qt::LeftButton);  // Back now works
         QVERIFY(parent->isVisible());
+    }
+
+    // With the user-interface thread held from the page's opening on, the scan of a store of
+    // many items runs to its end; the page then shows every sender and the last item visited.
+    void theScanNeverWaitsForThePage() {
+        ScratchFolder scratch;
+        LoadSourceAt(WriteManyItemStore(scratch, 3, 5));
+        const auto page = OpenSenderPage();
+        QVERIFY2(HoldThreadUntil([&] { return page->worker().WorkEnded(); }, std::chrono::seconds(60)),
+                 "the scan did not end while the page handled no event");
+        QCOMPARE(page->worker().Waits(), std::uint64_t(0));
+        WaitForTheEnd(*page);
+        QCOMPARE(Rows(*page), (QStringList{"Saqib Razzaq|saqib.razzaq@xp.local|ticked",
+                                           "Microsoft Office Outlook|saqib.razzaq@xp.local|ticked",
+                                           "Microsoft Outlook|saqib.razzaq@xp.local|ticked"}));
+        QCOMPARE(page->control<QLabel>(1120)->text(), QString("100.00%"));
+        QVERIFY(page->control<QLabel>(1116)->text().startsWith("Please wait while sub: "));
     }
 
     // Close during the scan raises the wait message; the scan's end closes it, as nothing is left
