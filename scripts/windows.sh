@@ -6,8 +6,15 @@
 #  2. the Windows program against the native one on the samples: info, senders, check, convert
 #     and every split mode, their files judged equal by the independent readers (Linux side);
 #  3. a store under a non-ASCII path (C:\users\Åsa\Пример.pst) and one past 260 characters.
-# Installs what is missing first, with sudo when not run as root. Usage: scripts/windows.sh
+# Installs what is missing first, with sudo when not run as root.
+# Usage: scripts/windows.sh [--quick]   (--quick, for CI: the comparison on fewer samples)
 set -euo pipefail
+quick=()
+case "${1:-}" in
+  --quick) quick=(--quick) ;;
+  "") ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=build-windows
@@ -51,7 +58,7 @@ for test in "${tests[@]}"; do
 done
 
 echo "== the Windows program against the Linux one on the samples"
-/usr/bin/python3 tests/windows/same_results.py build/quoravel "$build/quoravel.exe" "$samples" "$build/same-results" \
+/usr/bin/python3 tests/windows/same_results.py "${quick[@]}" build/quoravel "$build/quoravel.exe" "$samples" "$build/same-results" \
   || failed=1
 
 echo "== paths in other scripts and past 260 characters"

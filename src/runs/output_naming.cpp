@@ -14,7 +14,8 @@
 namespace runs {
 namespace {
 
-constexpr char kSeparator = '/';
+// '/' on Linux, '\\' on Windows, so that a printed path reads as the system writes paths.
+constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 // Runs of one second in one destination; past that something is wrong with the destination.
 constexpr unsigned kMostOutputFolders = 1000;
 
@@ -52,7 +53,7 @@ std::string TimeStamp(std::time_t when) {
 std::string OutputFolderPath(const std::string& destination, const std::string& folderPrefix,
                              std::time_t when) {
     std::string folder = destination;
-    if (folder.empty() || folder.back() != kSeparator) folder += kSeparator;
+    if (folder.empty() || (folder.back() != kSeparator && folder.back() != '/')) folder += kSeparator;
     return folder + folderPrefix + TimeStamp(when) + kSeparator;
 }
 
@@ -65,7 +66,7 @@ std::string CreateOutputFolder(const std::string& destination, const std::string
         std::error_code error;
         if (std::filesystem::create_directory(pst::util::pathFromUtf8(folder), error)) return folder + kSeparator;
         if ((error && error != std::errc::file_exists) || number == kMostOutputFolders)
-            throw std::runtime_error("The output folder " + folder + "/ could not be created: " +
+            throw std::runtime_error("The output folder " + folder + kSeparator + " could not be created: " +
                                      (error ? error : std::make_error_code(std::errc::file_exists)).message() + ".");
     }
 }

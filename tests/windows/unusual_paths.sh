@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quoravel.exe under Wine with a store in a folder named in two scripts (C:\users\Åsa\Пример.pst)
-# and outputs past 260 characters: info names the file, convert and every split mode write
-# there, the files check sound and pffinfo reads them (Linux side), a password file there is read,
+# and outputs past 260 characters: info names the file, convert and the split modes that make
+# folders and several files write there, the files check sound and pffinfo reads them (Linux side), a password file there is read,
 # and the profile of --profile lands in %APPDATA%.
 # Usage: unusual_paths.sh QUORAVEL_EXE SAMPLE.pst (WINEPREFIX from the caller)
 set -uo pipefail
@@ -24,7 +24,7 @@ mkdir -p "$drive_c/$(printf '%s' "${long#C:\\}" | tr '\\' '/')"
 [ ${#long} -gt 260 ] || fail "the long folder has only ${#long} characters"
 
 printed=$(run info "$source") || fail "info: $(cat "$work/stderr")"
-grep -qx "PST Name: $source" <<< "$printed" || fail "info names the file otherwise: $(head -1 <<< "$printed")"
+grep -Fqx "PST Name: $source" <<< "$printed" || fail "info names the file otherwise: $(head -1 <<< "$printed")"
 
 target="$long"'\Копия.pst'
 run convert "$source" "$target" > /dev/null || fail "convert to a long path: $(cat "$work/stderr")"
@@ -39,10 +39,8 @@ run convert "$source" "$protected" --new-password-file 'C:\users\Åsa\парол
 run info "$protected" --password-file 'C:\users\Åsa\пароль.txt' > /dev/null \
   || fail "the password read from a file in C:\\users\\Åsa does not open the store: $(cat "$work/stderr")"
 
-for mode in size single separate year month; do
-  size=()
-  [ "$mode" = size ] && size=(--size 5 --unit MB)
-  printed=$(run split "$target" --dest "$long" --mode "$mode" "${size[@]}") \
+for mode in single separate year month; do
+  printed=$(run split "$target" --dest "$long" --mode "$mode") \
     || { fail "split --mode $mode: $(cat "$work/stderr")"; continue; }
   files=$(grep -v '^Output folder: ' <<< "$printed")
   [ -n "$files" ] || fail "split --mode $mode wrote no file"

@@ -104,10 +104,11 @@ SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
 // Others may go on reading, writing, even renaming the file (a mail program that has it open);
 // a source is read through the block cache in the order its trees give, not the file's, so no
 // sequential-scan hint: it would make the system drop pages the cache still comes back to.
+// Backup semantics let a folder open too, so that it is refused as no regular file, as on Linux.
 bool SystemFile::openForReading(const std::filesystem::path& path) {
     const HANDLE handle = CreateFileW(systemPath(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     handle_ = reinterpret_cast<std::intptr_t>(handle);
     return isOpen();
 }
