@@ -6,15 +6,8 @@
 #  2. the Windows program against the native one on the samples: info, senders, check, convert
 #     and every split mode, their files judged equal by the independent readers (Linux side);
 #  3. a store under a non-ASCII path (C:\users\Åsa\Пример.pst) and one past 260 characters.
-# Installs what is missing first, with sudo when not run as root.
-# Usage: scripts/windows.sh [--quick]   (--quick, for CI: the comparison on fewer samples)
+# Installs what is missing first, with sudo when not run as root. Usage: scripts/windows.sh
 set -euo pipefail
-quick=()
-case "${1:-}" in
-  --quick) quick=(--quick) ;;
-  "") ;;
-  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
-esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=build-windows
@@ -49,6 +42,11 @@ cmake --build build --target quoravel -j "$(nproc)"
 # A Wine of its own, made on the first run (that takes a while), quiet, in UTC as the Linux runs.
 export WINEPREFIX="$root/$build/wine" WINEDEBUG=-all WINEARCH=win64 TZ=UTC
 [ -f "$WINEPREFIX/system.reg" ] || { echo "Making the Wine prefix $WINEPREFIX"; wineboot --init > /dev/null 2>&1; }
+# One Wine server for the whole run: one that quits between two programs, as it does when idle,
+# can take the next program's connection down with it.
+wineserver -k 2>/dev/null || true
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 failed=0
 started=$SECONDS
 
@@ -58,12 +56,11 @@ for test in "${tests[@]}"; do
 done
 
 echo "== the Windows program against the Linux one on the samples"
-/usr/bin/python3 tests/windows/same_results.py "${quick[@]}" build/quoravel "$build/quoravel.exe" "$samples" "$build/same-results" \
+/usr/bin/python3 tests/windows/same_results.py build/quoravel "$build/quoravel.exe" "$samples" "$build/same-results" \
   || failed=1
 
 echo "== paths in other scripts and past 260 characters"
 bash tests/windows/unusual_paths.sh "$build/quoravel.exe" "$samples/aspose-source.pst" || failed=1
 
-wineserver -k 2>/dev/null || true
 echo "Under Wine: $((SECONDS - started)) s"
 exit "$failed"

@@ -3,8 +3,7 @@
 # compares what they print (line ends aside) and, through the independent readers
 # (pst_oracle_compare.py: pypff, pffexport, readpst), every file they write. Prints each
 # difference; exits 1 when there is any.
-# Usage: same_results.py [--quick] LINUX_QUORAVEL WINDOWS_QUORAVEL_EXE SAMPLES_DIR WORK_DIR
-# --quick (for CI): every sub-command and split mode still, on fewer samples.
+# Usage: same_results.py LINUX_QUORAVEL WINDOWS_QUORAVEL_EXE SAMPLES_DIR WORK_DIR
 # (Wine's environment, WINEPREFIX and WINEDEBUG, comes from the caller.)
 import os
 import shutil
@@ -21,8 +20,6 @@ SAMPLES = ["aspose-PersonalStorageFile.pst", "aspose-passwordprotectedPST.pst", 
 CHECKED = SAMPLES + ["aspose-bad-header-crc.pst"]
 CONVERTED = SAMPLES + ["pstextractor-outlookcom-pdf.ost"]
 SPLIT = ["aspose-source.pst", "pstsdk-test_ansi.pst", "aspose-passwordprotectedPST.pst"]
-QUICK = {"aspose-source.pst", "aspose-passwordprotectedPST.pst", "aspose-bad-header-crc.pst",
-         "pstextractor-outlookcom-pdf.ost"}
 MODES = {
     "size": ["--size", "5", "--unit", "MB"],
     "date": ["--range", "1990-01-01 00:00:00..2008-12-31 23:59:59",
@@ -119,13 +116,7 @@ def compare_split(programs, sample, mode, source, secret):
 
 
 def main():
-    args = sys.argv[1:]
-    quick = args[:1] == ["--quick"]
-    linux, windows, samples, work = (os.path.abspath(a) for a in args[quick:quick + 4])
-    global SAMPLES, CHECKED, CONVERTED, SPLIT
-    if quick:
-        SAMPLES, CHECKED, CONVERTED, SPLIT = ([s for s in names if s in QUICK]
-                                              for names in (SAMPLES, CHECKED, CONVERTED, SPLIT))
+    linux, windows, samples, work = (os.path.abspath(a) for a in sys.argv[1:5])
     programs = Programs(linux, windows, fresh(work))
     started = time.time()
     for sample in SAMPLES:

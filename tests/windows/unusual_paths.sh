@@ -46,7 +46,7 @@ for mode in single separate year month; do
   [ -n "$files" ] || fail "split --mode $mode wrote no file"
   while IFS= read -r file; do
     [ -n "$file" ] || continue
-    run check "$file" > /dev/null || fail "split --mode $mode: $file does not check sound"
+    checked=$(run check "$file") || fail "split --mode $mode: $file does not check sound: $checked $(cat "$work/stderr")"
   done <<< "$files"
 done
 
