@@ -1,12 +1,11 @@
 #include "cli/terminal.h"
 
-#include <iostream>
-
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
+#include <iostream>
 
 namespace cli {
 namespace {
