@@ -9,6 +9,7 @@
 #include "cli/printable_text.h"
 #include "cli/source_session.h"
 #include "pst/check/file_check.h"
+#include "pst/util/utf8_path.h"
 #include "store/store_error.h"
 
 namespace cli {
@@ -42,7 +43,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     options.keepProblems = kProblemsShown;
     if (const auto passwordFile = arguments.value("--password-file")) options.password = ReadPasswordFile(*passwordFile);
     try {
-        const auto report = pst::check::checkFile(path, options);
+        const auto report = pst::check::checkFile(pst::util::pathFromUtf8(path), options);
         if (report.passwordWrong)
             throw CommandError(Describe(store::StoreError(pst::Status::PasswordNeeded, store::kWrongPasswordText)));
         PrintReport(path, report, out);

@@ -16,6 +16,7 @@
 #include "cli/senders_command.h"
 #include "cli/split_command.h"
 #include "cli/write_error_keeper.h"
+#include "pst/util/utf8_path.h"
 
 namespace cli {
 namespace {
@@ -118,14 +119,14 @@ int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 // which main() opens only when it is a regular file.
 bool NamesAFile(const std::string& word) {
     std::error_code ec;
-    return word.find_first_of("./") != std::string::npos || std::filesystem::exists(word, ec);
+    return word.find_first_of("./") != std::string::npos || std::filesystem::exists(pst::util::pathFromUtf8(word), ec);
 }
 
 int NoFileForTheWizard(const std::vector<std::string>& args, std::ostream& err) {
     if (args.size() != 1) return TopUsageError("the wizard takes one FILE; a sub-command comes first", err);
     std::error_code ec;
     const auto& path = args.front();
-    if (std::filesystem::exists(path, ec)) err << "quoravel: " << Printable(path) << " is not a file\n";
+    if (std::filesystem::exists(pst::util::pathFromUtf8(path), ec)) err << "quoravel: " << Printable(path) << " is not a file\n";
     else err << "quoravel: there is no file at " << Printable(path) << '\n';
     return 1;
 }

@@ -13,7 +13,7 @@ std::string Variable(const char* name) {
 }
 
 // One entry of QT_QPA_PLATFORM's list, its options ("xcb:option") left out.
-bool PlatformCanStart(std::string_view platform, const DisplayEnvironment& environment) {
+[[maybe_unused]] bool PlatformCanStart(std::string_view platform, const DisplayEnvironment& environment) {
     platform = platform.substr(0, platform.find(':'));
     if (platform == "xcb") return !environment.display.empty();
     if (platform.starts_with("wayland")) return !environment.waylandDisplay.empty();

@@ -1,7 +1,5 @@
 #include "cli/merge_command.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <ostream>
 
@@ -12,6 +10,8 @@
 #include "cli/source_session.h"
 #include "cli/split_progress.h"
 #include "cli/target_options.h"
+#include "cli/terminal.h"
+#include "pst/util/utf8_path.h"
 #include "runs/merge_run.h"
 #include "runs/run_summary.h"
 
@@ -24,7 +24,7 @@ const OptionRules kRules{{"--format", "--encryption", "--new-password-file", "--
 
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+    return std::filesystem::symlink_status(pst::util::pathFromUtf8(path), ec).type() != std::filesystem::file_type::not_found;
 }
 
 runs::MergeRequest ReadRequest(const Arguments& arguments) {
@@ -73,7 +73,7 @@ int RunMergeCommand(const std::vector<std::string>& args, std::ostream& out, std
     const Arguments arguments(args, kRules);
     runs::MergeRequest request = ReadRequest(arguments);
     AddSources(request, arguments, err);
-    SplitProgress progress(err, isatty(STDERR_FILENO) == 1);
+    SplitProgress progress(err, StderrIsTerminal());
     const InterruptStops interrupt;
     runs::RunMerge(progress, request, [] { return store::CreateSession(); });
     if (progress.earlyStop()) throw CommandError(*progress.earlyStop());

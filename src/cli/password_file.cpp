@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/command_error.h"
 #include "cli/printable_text.h"
+#include "pst/util/utf8_path.h"
 
 namespace cli {
 
@@ -33,7 +34,7 @@ std::string FirstLine(std::istream& in, const std::string& path) {
 
 std::string ReadPasswordFile(const std::string& path) {
     if (path == kStandardInput) return FirstLine(std::cin, path);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pst::util::pathFromUtf8(path), std::ios::binary);
     return FirstLine(in, path);
 }
 

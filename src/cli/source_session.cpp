@@ -8,6 +8,7 @@
 #include "cli/password_file.h"
 #include "cli/printable_text.h"
 #include "cli/terminal.h"
+#include "pst/util/utf8_path.h"
 #include "store/store_error.h"
 
 namespace cli {
@@ -35,7 +36,7 @@ namespace {
 // A missing source is said before anything about its password file.
 void ExistingSource(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec))
+    if (path.empty() || !std::filesystem::exists(pst::util::pathFromUtf8(path), ec))
         throw CommandError("there is no file at " + (path.empty() ? "''" : Printable(path)));
 }
 

@@ -1,7 +1,5 @@
 #include "cli/split_command.h"
 
-#include <unistd.h>
-
 #include <ctime>
 #include <filesystem>
 #include <ostream>
@@ -17,6 +15,8 @@
 #include "cli/printable_text.h"
 #include "cli/source_session.h"
 #include "cli/split_progress.h"
+#include "cli/terminal.h"
+#include "pst/util/utf8_path.h"
 #include "runs/date_range_list.h"
 #include "runs/local_time.h"
 #include "runs/run_summary.h"
@@ -153,14 +153,14 @@ int RunSplitCommand(const std::vector<std::string>& args, std::ostream& out, std
     RefuseTwoFromStandardInput(arguments.value("--password-file"), arguments.value("--new-password-file"));
     runs::SplitRequest request = ReadRequest(arguments);
     std::error_code ec;
-    if (!std::filesystem::exists(request.destination, ec))
+    if (!std::filesystem::exists(pst::util::pathFromUtf8(request.destination), ec))
         throw CommandError("there is no folder at " + Printable(request.destination));
     {
         const SourceSession source(request.sourcePath, arguments.value("--password-file"), err);
         request.sourcePassword = source.password();
         request.selectedFolders = SelectedFolders(source, arguments.values("--folder"), err);
     }
-    SplitProgress progress(err, isatty(STDERR_FILENO) == 1);
+    SplitProgress progress(err, StderrIsTerminal());
     const InterruptStops interrupt;
     if (arguments.flag("--dry-run")) return DryRun(progress, request, out, err);
     runs::RunSplit(progress, request, [] { return store::CreateSession(); }, std::time(nullptr));

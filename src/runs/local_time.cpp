@@ -9,17 +9,6 @@ bool IsRepresentable(std::int64_t timeValue) {
     return timeValue >= kFirstTimeValue && timeValue <= kLastTimeValue;
 }
 
-// The local calendar fields of any instant the C library can convert.
-std::optional<std::tm> LocalFields(std::time_t seconds) {
-    std::tm local{};
-#ifdef _WIN32
-    if (localtime_s(&local, &seconds) != 0) return std::nullopt;
-#else
-    if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
-#endif
-    return local;
-}
-
 std::optional<std::tm> LocalTm(std::int64_t timeValue) {
     if (!IsRepresentable(timeValue)) return std::nullopt;
     return LocalFields(static_cast<std::time_t>(timeValue));
@@ -56,6 +45,16 @@ std::optional<std::time_t> InstantWithDaylightSaving(const LocalDateTime& local,
 }
 
 }  // namespace
+
+std::optional<std::tm> LocalFields(std::time_t seconds) {
+    std::tm local{};
+#ifdef _WIN32
+    if (localtime_s(&local, &seconds) != 0) return std::nullopt;
+#else
+    if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
+#endif
+    return local;
+}
 
 LocalOccurrence OccurrenceOfLocal(const LocalDateTime& local) {
     if (local.year < 1969 || local.year > 3001) return LocalOccurrence::Once;  // outside the span

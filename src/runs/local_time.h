@@ -5,6 +5,7 @@
 // date run and the command line all compare dates this way.
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ struct LocalDateTime {
 
 inline constexpr std::int64_t kFirstTimeValue = 0;             // 1970-01-01 00:00:00 UTC
 inline constexpr std::int64_t kLastTimeValue = 32535215999;    // 3000-12-31 23:59:59 UTC
+
+// The local calendar fields of any instant the C library can convert.
+std::optional<std::tm> LocalFields(std::time_t seconds);
 
 // The time value of a local date-time; none when it lies outside the representable span.
 std::optional<std::int64_t> TimeValueFromLocal(const LocalDateTime& local);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "pst/util/utf8_path.h"
 #include "store/contract.h"
 
 namespace runs {
@@ -29,7 +30,7 @@ SizeCheck Refused(std::string message) { return {std::move(message), 0}; }
 SizeCheck CheckSizeEntry(const SizeEntry& entry) {
     if (entry.sizeText.empty()) return Refused("Please enter file size to split selected PST file.");
     std::error_code ec;
-    if (entry.destination.empty() || !std::filesystem::exists(entry.destination, ec))
+    if (entry.destination.empty() || !std::filesystem::exists(pst::util::pathFromUtf8(entry.destination), ec))
         return Refused("Please select valid destination path to save new PST files.");
     if (entry.applyPassword && entry.password.empty()) return Refused("Please enter password for new PST files.");
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "pst/util/utf8_path.h"
 #include "runs/folder_walk.h"
 #include "runs/item_copy.h"
 #include "runs/profile_attacher.h"
@@ -112,7 +113,7 @@ private:
             return !m_run.report.halted;
         }
         m_run.report.notes.push_back(name + " is larger than the size limit alone: it has a file of its own (" +
-                                     std::filesystem::path(m_name.path).filename().string() + ")");
+                                     pst::util::utf8Of(pst::util::pathFromUtf8(m_name.path).filename()) + ")");
         CloseOutput();
         return true;
     }

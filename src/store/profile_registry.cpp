@@ -1,9 +1,11 @@
 #include "store/profile_registry.h"
 
+#include "pst/util/environment.h"
+#include "pst/util/utf8_path.h"
 #include "store/store_error.h"
+#include "store/user_config_folder.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -65,11 +67,6 @@ std::string DecodeName(const std::string& encoded) {
     return out;
 }
 
-std::string EnvOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
 // One line per attached file: format, display name and path, separated by tabs. The path comes
 // last so that only the display name has to avoid tabs.
 std::string FormatLine(const AttachedFile& file) {
@@ -96,12 +93,8 @@ bool ParseLine(const std::string& line, AttachedFile& file) {
 }  // namespace
 
 fs::path ProfileRegistry::DefaultFolder() {
-    if (auto dir = EnvOrEmpty("QUORAVEL_PROFILE_DIR"); !dir.empty()) return dir;
-    if (auto config = EnvOrEmpty("XDG_CONFIG_HOME"); !config.empty())
-        return fs::path(config) / "quoravel-profiles";
-    if (auto home = EnvOrEmpty("HOME"); !home.empty())
-        return fs::path(home) / ".config" / "quoravel-profiles";
-    return fs::temp_directory_path() / "quoravel-profiles";
+    if (auto dir = pst::util::environmentPath("QUORAVEL_PROFILE_DIR")) return *dir;
+    return UserConfigFolder() / "quoravel-profiles";
 }
 
 ProfileRegistry::ProfileRegistry(fs::path folder) : folder_(std::move(folder)) {}
@@ -111,7 +104,7 @@ std::vector<std::string> ProfileRegistry::Names() const {
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         const auto& path = it->path();
-        if (path.extension() == kExtension) names.insert(DecodeName(path.stem().string()));
+        if (path.extension() == kExtension) names.insert(DecodeName(pst::util::utf8Of(path.stem())));
     }
     if (names.empty()) names.insert(kDefaultProfile);
     return {names.begin(), names.end()};
@@ -156,7 +149,7 @@ void ProfileRegistry::Attach(const std::string& profile, const AttachedFile& fil
 
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    if (ec) throw RegistryError("Cannot create the profile folder " + folder_.string() + ": " +
+    if (ec) throw RegistryError("Cannot create the profile folder " + pst::util::utf8Of(folder_) + ": " +
                                 ec.message());
     // Written beside the profile and renamed over it, so a failed write leaves the old one whole.
     const auto target = FileOf(profile);
@@ -166,10 +159,10 @@ void ProfileRegistry::Attach(const std::string& profile, const AttachedFile& fil
         std::ofstream out(partial, std::ios::trunc);
         for (const auto& f : files) out << FormatLine(f) << '\n';
         out.flush();
-        if (!out) throw RegistryError("Cannot write the profile file " + partial.string());
+        if (!out) throw RegistryError("Cannot write the profile file " + pst::util::utf8Of(partial));
     }
     fs::rename(partial, target, ec);
-    if (ec) throw RegistryError("Cannot replace the profile file " + target.string() + ": " +
+    if (ec) throw RegistryError("Cannot replace the profile file " + pst::util::utf8Of(target) + ": " +
                                 ec.message());
 }
 

@@ -18,8 +18,8 @@ struct AttachedFile {
 
 class ProfileRegistry {
 public:
-    // The folder QUORAVEL_PROFILE_DIR names, else $XDG_CONFIG_HOME/quoravel-profiles, else
-    // ~/.config/quoravel-profiles.
+    // The folder QUORAVEL_PROFILE_DIR names, else quoravel-profiles in the user's configuration
+    // folder: $XDG_CONFIG_HOME, else ~/.config; %APPDATA% on Windows.
     static std::filesystem::path DefaultFolder();
 
     explicit ProfileRegistry(std::filesystem::path folder = DefaultFolder());

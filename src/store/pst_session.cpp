@@ -1,5 +1,6 @@
 #include "store/pst_session.h"
 
+#include "pst/util/utf8_path.h"
 #include "pst/version.h"
 #include "store/engine_errors.h"
 #include "store/folder_path_lookup.h"
@@ -34,7 +35,8 @@ void PstSession::OpenPstFile(const std::string& path, int format,
 // A password given for a store without one is ignored, as Outlook does.
 void PstSession::OpenExisting(const std::string& path, const std::optional<std::string>& password) {
     Guarded([&] {
-        auto store = std::make_shared<const pst::messaging::MessageStore>(pst::messaging::MessageStore::open(path));
+        auto store = std::make_shared<const pst::messaging::MessageStore>(
+            pst::messaging::MessageStore::open(pst::util::pathFromUtf8(path)));
         if (store->isProtected() && !(password && store->acceptsPassword(*password)))
             throw StoreError(pst::Status::PasswordNeeded,
                              password ? kWrongPasswordText
@@ -59,7 +61,7 @@ void PstSession::CreateNew(const std::string& path, bool unicode,
     if (displayName && !displayName->empty()) options.displayName = *displayName;
     options.password = password;
     state_->created.push_back(Guarded([&] {
-        return std::make_shared<pst::messaging::StoreWriter>(path, options);
+        return std::make_shared<pst::messaging::StoreWriter>(pst::util::pathFromUtf8(path), options);
     }));
     state_->mainIsCreated = true;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "pst/util/utf8_path.h"
 #include "store/engine_errors.h"
 #include "store/pst_store.h"
 #include "store/written_store.h"
@@ -24,7 +25,7 @@ void PstStoreList::AttachPstFile(const std::string& path, int format,
         throw StoreError(pst::Status::InvalidArgument,
                          "The session is not logged on to a mail profile.");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(pst::util::pathFromUtf8(path), ec))
         throw StoreError(pst::Status::NotFound, "There is no PST file at " + path + ".");
     state_->registry.Attach(*state_->profile, {path, displayName, format});
 }
@@ -34,9 +35,9 @@ void PstStoreList::AttachPstFileWithPassword(const std::string& path, int format
                                              const std::string& displayName,
                                              const std::string& password) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    if (std::filesystem::is_regular_file(pst::util::pathFromUtf8(path), ec)) {
         const bool accepted = Guarded([&] {
-            return pst::messaging::MessageStore::open(path).acceptsPassword(password);
+            return pst::messaging::MessageStore::open(pst::util::pathFromUtf8(path)).acceptsPassword(password);
         });
         if (!accepted)
             throw StoreError(pst::Status::PasswordNeeded, "The password of the PST file is wrong.");

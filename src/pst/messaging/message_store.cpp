@@ -1,6 +1,7 @@
 #include "pst/messaging/message_store.h"
 
 #include "pst/error.h"
+#include "pst/util/utf8_path.h"
 #include "pst/messaging/entry_id.h"
 #include "pst/messaging/offline_top_folder.h"
 #include "pst/messaging/password_check.h"
@@ -10,7 +11,7 @@ namespace pst::messaging {
 
 MessageStore MessageStore::open(const std::filesystem::path& path) {
     MessageStore store(ndb::NodeDatabase::open(path));
-    store.baseName_ = path.stem().string();
+    store.baseName_ = util::utf8Of(path.stem());
     return store;
 }
 

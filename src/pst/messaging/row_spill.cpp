@@ -44,7 +44,7 @@ PropertyMap unpack(const std::vector<std::uint8_t>& bytes) {
 }
 
 void seek(std::FILE* file, std::uint64_t offset) {
-    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) fail("read");
+    if (!util::seekTemporaryFile(file, offset)) fail("read");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "pst/messaging/property_tags.h"
 #include "pst/messaging/store_tables.h"
 #include "pst/util/little_endian.h"
+#include "pst/util/utf8_path.h"
 
 namespace pst::messaging {
 namespace {
@@ -170,7 +171,7 @@ void StoreWriter::requireRoom(const ndb::Footprint& message, const ltp::TableRow
     const std::uint64_t limit = fileSizeCeiling();
     if (file_.closedSizeBound(closingFootprint(rows) + message + ndb::Footprint{0, 0, 1}) <= limit) return;
     const bool formatLimit = limit == file_.format().maxFileSize();
-    throw Error(Status::TooLarge, "The item does not fit in " + file_.path().string() + ": the file would pass " +
+    throw Error(Status::TooLarge, "The item does not fit in " + util::utf8Of(file_.path()) + ": the file would pass " +
                                       (formatLimit ? std::string("the largest size its format allows")
                                                    : "its size limit of " + std::to_string(limit) + " bytes"));
 }

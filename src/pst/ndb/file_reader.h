@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <span>
 
+#include "pst/util/system_file.h"
+
 namespace pst::ndb {
 
 class FileReader {
@@ -27,7 +29,7 @@ protected:
     std::uint64_t size_ = 0;
 
 private:
-    int fd_ = -1;
+    util::SystemFile file_;
 };
 
 }  // namespace pst::ndb

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pst/error.h"
+#include "pst/util/utf8_path.h"
 
 namespace pst::ndb {
 
@@ -33,7 +34,7 @@ void FileSpace::requireRoom(std::uint64_t headroom) const {
 }
 
 void FileSpace::tooLarge() const {
-    throw Error(Status::TooLarge, "The file " + file_.path().string() +
+    throw Error(Status::TooLarge, "The file " + util::utf8Of(file_.path()) +
                                       " would pass the largest size its format allows (" +
                                       std::to_string(maxFileSize_) + " bytes)");
 }

@@ -12,6 +12,7 @@
 #include "pst/ndb/crc.h"
 #include "pst/ndb/density_list_writer.h"
 #include "pst/ndb/header_writer.h"
+#include "pst/util/utf8_path.h"
 
 namespace pst::ndb {
 
@@ -69,7 +70,7 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::requireOpen() const {
-    if (closed_) throw Error(Status::InvalidArgument, "The file " + path().string() + " is already closed");
+    if (closed_) throw Error(Status::InvalidArgument, "The file " + util::utf8Of(path()) + " is already closed");
 }
 
 Bid FileWriter::newBid(bool internal) {

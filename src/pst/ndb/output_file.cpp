@@ -1,14 +1,8 @@
 #include "pst/ndb/output_file.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "pst/error.h"
 #include "pst/util/new_file.h"
+#include "pst/util/utf8_path.h"
 
 namespace pst::ndb {
 
@@ -20,19 +14,16 @@ constexpr std::size_t kMaxQueued = 4;
 
 OutputFile::OutputFile(const std::filesystem::path& path, bool ownerOnly) : path_(path) {
     util::PartialFile partial = util::createPartialFile(path, ownerOnly);
-    fd_ = partial.fd;
+    file_ = std::move(partial.file);
     partialPath_ = std::move(partial.path);
     buffer_.reserve(kBufferSize);
     writer_ = std::thread([this] { writeChunks(); });
 }
 
-OutputFile::~OutputFile() {
-    stopWriting();
-    if (fd_ >= 0) ::close(fd_);
-}
+OutputFile::~OutputFile() { stopWriting(); }
 
 void OutputFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    if (fd_ < 0) throw Error(Status::Io, "The file " + path_.string() + " is already closed");
+    if (!file_.isOpen()) throw Error(Status::Io, "The file " + util::utf8Of(path_) + " is already closed");
     const bool continues = offset == bufferOffset_ + buffer_.size();
     if (!continues || buffer_.size() + bytes.size() > kBufferSize) {
         handOver();
@@ -105,7 +96,7 @@ void OutputFile::stopWriting() {
 
 void OutputFile::resize(std::uint64_t size) {
     flush();
-    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) fail("grow");
+    if (!file_.resize(size)) fail("grow");
 }
 
 void OutputFile::flush() {
@@ -115,45 +106,33 @@ void OutputFile::flush() {
 
 void OutputFile::sync() {
     flush();
-    if (::fsync(fd_) != 0) fail("sync");
+    if (!file_.sync()) fail("sync");
 }
 
 void OutputFile::close() {
-    if (fd_ < 0) return;
+    if (!file_.isOpen()) return;
     flush();
     stopWriting();
     throwIfFailed();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail("close");
+    if (!file_.close()) fail("close");
     util::publishPartialFile(partialPath_, path_);
 }
 
 void OutputFile::discard() {
     stopWriting();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (file_.isOpen()) file_.close();
     std::error_code ignored;
     std::filesystem::remove(partialPath_, ignored);
 }
 
 void OutputFile::writeThrough(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("write");
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!file_.writeAt(offset, bytes)) fail("write");
 }
 
 // Once a write has failed (a full disk above all) the store cannot be finished.
 void OutputFile::fail(const char* action) const {
-    throw Error(Status::WriteFailed, std::string("Could not ") + action + " the file " + path_.string() +
-                                ": " + std::strerror(errno));
+    throw Error(Status::WriteFailed, std::string("Could not ") + action + " the file " + util::utf8Of(path_) +
+                                ": " + util::lastSystemError().text);
 }
 
 }  // namespace pst::ndb

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "pst/util/system_file.h"
+
 namespace pst::ndb {
 
 class OutputFile {
@@ -55,7 +57,7 @@ private:
 
     std::filesystem::path path_;
     std::filesystem::path partialPath_;  // where the file is until close() names it
-    int fd_ = -1;
+    util::SystemFile file_;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
 

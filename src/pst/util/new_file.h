@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "pst/util/system_file.h"
+
 namespace pst::util {
 
 struct PartialFile {
-    int fd = -1;
+    SystemFile file;
     std::filesystem::path path;  // "<final name>.<random>.partial"
 };
 

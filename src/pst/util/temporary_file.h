@@ -1,8 +1,10 @@
 #pragma once
 // An anonymous temporary file for what a store being written keeps out of memory. It lives in
 // the folder TMPDIR names (the system's temporary folder when unset), so that a large store can
-// be written where /tmp is small; it has no name from the start and goes when it is closed.
+// be written where /tmp is small; it goes when it is closed (on Linux it has no name from the
+// start).
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -10,5 +12,8 @@ namespace pst::util {
 
 // Throws pst::Error(WriteFailed) naming `what` and the folder when it cannot be created.
 std::FILE* createTemporaryFile(const std::string& what);
+
+// Moves to `offset` of such a file, past 2 GiB too; false when the system refuses.
+bool seekTemporaryFile(std::FILE* file, std::uint64_t offset);
 
 }  // namespace pst::util

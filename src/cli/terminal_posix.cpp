@@ -1,22 +1,15 @@
 #include "cli/terminal.h"
 
-#include <iostream>
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
-#endif
+#include <iostream>
 
 namespace cli {
 namespace {
 
-#ifndef _WIN32
 // A signal that ends the program at the prompt (Ctrl-C, a quit, a hang-up, a kill) would skip
 // the destructor below and leave the shell without echo: sh and dash do not set it back. While
 // echo is off, those signals first restore the settings saved here, then end the program as they
@@ -50,20 +43,10 @@ void ReleaseEndingSignals() {
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
         if (g_caught[i]) sigaction(kEndingSignals[i], &g_previous[i], nullptr);
 }
-#endif
 
 // Turns the terminal's echo off for its lifetime and back on however the read ends.
 class EchoOff {
 public:
-#ifdef _WIN32
-    EchoOff() : handle_(GetStdHandle(STD_INPUT_HANDLE)) {
-        active_ = GetConsoleMode(handle_, &saved_) &&
-                  SetConsoleMode(handle_, saved_ & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-    }
-    ~EchoOff() {
-        if (active_) SetConsoleMode(handle_, saved_);
-    }
-#else
     EchoOff() {
         if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
         CatchEndingSignals();
@@ -77,27 +60,18 @@ public:
         tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
         ReleaseEndingSignals();
     }
-#endif
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
 
 private:
-#ifdef _WIN32
-    HANDLE handle_;
-    DWORD saved_ = 0;
-#endif
     bool active_ = false;
 };
 
 }  // namespace
 
-bool StdinIsTerminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stdin)) != 0;
-#else
-    return isatty(STDIN_FILENO) != 0;
-#endif
-}
+bool StdinIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 std::optional<std::string> ReadLineWithoutEcho(std::ostream& promptOut, const std::string& prompt) {
     std::string line;

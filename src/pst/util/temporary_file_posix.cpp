@@ -9,16 +9,18 @@
 #include <filesystem>
 
 #include "pst/error.h"
+#include "pst/util/environment.h"
+#include "pst/util/utf8_path.h"
 
 namespace pst::util {
 
 std::FILE* createTemporaryFile(const std::string& what) {
-    const char* named = std::getenv("TMPDIR");
+    const auto named = environmentPath("TMPDIR");
     std::error_code error;
-    const std::filesystem::path folder = named && *named ? std::filesystem::path(named) : std::filesystem::temp_directory_path(error);
+    const std::filesystem::path folder = named ? *named : std::filesystem::temp_directory_path(error);
     auto fail = [&](const std::string& reason) -> std::FILE* {
         throw Error(Status::WriteFailed,
-                    "The temporary file of " + what + " could not be created in " + folder.string() + ": " + reason);
+                    "The temporary file of " + what + " could not be created in " + utf8Of(folder) + ": " + reason);
     };
     if (error) return fail(error.message());
     std::string path = (folder / "quoravel-XXXXXX").string();
@@ -32,6 +34,10 @@ std::FILE* createTemporaryFile(const std::string& what) {
         return fail(std::strerror(code));
     }
     return file;
+}
+
+bool seekTemporaryFile(std::FILE* file, std::uint64_t offset) {
+    return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
 }  // namespace pst::util
