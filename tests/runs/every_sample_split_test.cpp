@@ -66,13 +66,13 @@ std::vector<std::string> ItemLines(const ToolResult& summary) {
 // classes out, such as posts and distribution lists, so outputs are held against what it exports
 // of the source). Its exports vary from run to run at times: the best of three runs is taken.
 bool ReadpstAgreesWithSource(const std::vector<std::string>& outputs, const std::string& source,
-                             const std::string& scratch, bool everything) {
+                             bool everything) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        auto expected = ReadpstCounts(source, scratch + "/source.readpst");
+        auto expected = ReadpstCounts(source);
         expected.erase("");
         std::map<std::string, int> counts;
         for (const auto& output : outputs)
-            for (const auto& [folder, count] : ReadpstCounts(output, output + ".readpst")) counts[folder] += count;
+            for (const auto& [folder, count] : ReadpstCounts(output)) counts[folder] += count;
         const bool within = std::all_of(counts.begin(), counts.end(), [&](const auto& entry) {
             return entry.second <= (expected.count(entry.first) ? expected.at(entry.first) : 0);
         });
@@ -126,7 +126,7 @@ TEST_P(EverySample, EveryReaderReadsTheOutputsWithTheSourcesItems) {
         }
         std::sort(copied.begin(), copied.end());
         const bool everything = mode != runs::kSplitByDate && mode != runs::kSplitBySender;
-        EXPECT_TRUE(ReadpstAgreesWithSource(page.report->outputs, source, scratch.path(), everything));
+        EXPECT_TRUE(ReadpstAgreesWithSource(page.report->outputs, source, everything));
         EXPECT_EQ(copied.size(), page.report->itemsCopied);
         if (everything) {
             EXPECT_EQ(copied, sourceItems);

@@ -93,11 +93,13 @@ inline std::vector<LibpffItem> Where(const std::vector<LibpffItem>& items,
 }
 
 // Messages per folder as readpst exports them (the folder below the top written as libpff's
-// script writes it, each backslash doubled); readpst
-// failing fails the test.
-inline std::map<std::string, int> ReadpstCounts(const std::string& path, const std::string& work) {
+// script writes it, each backslash doubled); readpst failing fails the test. The export goes to
+// a scratch folder of its own, never beside the store: a sample's folder is not ours to write,
+// and tests running at once read the same samples.
+inline std::map<std::string, int> ReadpstCounts(const std::string& path) {
     namespace fs = std::filesystem;
-    fs::remove_all(work);
+    const test_support::ScratchFolder scratch;
+    const std::string work = scratch.file("readpst");
     fs::create_directories(work);
     const auto result = RunTool("readpst -q -D -S -o " + Quoted(work) + " " + Quoted(path));
     EXPECT_EQ(result.exitCode, 0) << result.output;
@@ -110,7 +112,6 @@ inline std::map<std::string, int> ReadpstCounts(const std::string& path, const s
         for (auto part = std::next(relative.begin()); part != relative.end(); ++part) folder += "\\\\" + part->string();
         ++counts[folder];
     }
-    fs::remove_all(work);
     return counts;
 }
 
@@ -119,7 +120,7 @@ inline std::map<std::string, int> ReadpstCounts(const std::string& path, const s
 // a store is judged by the best of three runs.
 inline bool ReadpstAgrees(const std::string& path, const std::map<std::string, int>& expected) {
     for (int attempt = 0; attempt < 3; ++attempt)
-        if (ReadpstCounts(path, path + ".readpst") == expected) return true;
+        if (ReadpstCounts(path) == expected) return true;
     return false;
 }
 
@@ -130,7 +131,7 @@ inline bool ReadpstExportsAlike(const std::vector<std::string>& outputs, const s
     const auto together = [](const std::vector<std::string>& stores) {
         std::map<std::string, int> counts;
         for (const auto& store : stores)
-            for (const auto& [folder, count] : ReadpstCounts(store, store + ".readpst")) counts[folder] += count;
+            for (const auto& [folder, count] : ReadpstCounts(store)) counts[folder] += count;
         counts.erase("");
         return counts;
     };
