@@ -3,13 +3,20 @@
 
 #include "pst/messaging/held_bytes.h"
 #include "pst/messaging/message.h"
+#include "pst/ndb/node_read_ahead.h"
 #include "store/summary_item.h"
 
 namespace store {
 
 class PstItem : public SummaryItem {
 public:
-    explicit PstItem(pst::messaging::Message message);
+    // Where the item stands in the list its folder's copy reads ahead of.
+    struct CopiedInTurn {
+        std::shared_ptr<pst::ndb::NodeReadAhead> readAhead;
+        std::size_t position;
+    };
+
+    explicit PstItem(pst::messaging::Message message, CopiedInTurn turn = {});
 
     using SummaryItem::ItemFlagA;
     using SummaryItem::ItemFlagB;
@@ -26,6 +33,7 @@ protected:
 
 private:
     pst::messaging::Message message_;
+    CopiedInTurn turn_;
 };
 
 }  // namespace store

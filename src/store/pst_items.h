@@ -1,10 +1,12 @@
 #pragma once
-// A folder's items: the messages of its contents table, in row order, read one by one.
+// A folder's items: the messages of its contents table, in row order, read one by one. Copying
+// them one after the other reads the next ones ahead on another thread (ndb::NodeReadAhead).
 
 #include <memory>
 #include <vector>
 
 #include "pst/messaging/message_store.h"
+#include "pst/ndb/node_read_ahead.h"
 #include "store/contract.h"
 
 namespace store {
@@ -20,7 +22,8 @@ public:
 
 private:
     std::shared_ptr<const pst::messaging::MessageStore> store_;
-    std::vector<pst::ndb::Nid> messageIds_;
+    std::shared_ptr<const std::vector<pst::ndb::Nid>> messageIds_;
+    std::shared_ptr<pst::ndb::NodeReadAhead> readAhead_;  // started by the first copy
 };
 
 }  // namespace store

@@ -44,7 +44,9 @@ public:
     void requireSize(std::uint64_t bytes) const;
     std::optional<Node> subnode(Nid nid) const;  // from the SLBLOCK/SIBLOCK tree; nullopt if absent
     std::vector<Nid> subnodeIds() const;
-    std::vector<Node> subnodes() const;  // every subnode, in NID order
+    // Every subnode, in NID order. Read once and shared by the node's copies, so that a reader
+    // that checks a node's tree and then copies it opens each subnode once.
+    const std::vector<Node>& subnodes() const;
 
 private:
     friend class NodeDatabase;
@@ -57,6 +59,11 @@ private:
     Bid subnodeBid_ = 0;
     std::uint64_t size_ = 0;
     std::shared_ptr<const std::vector<Bid>> leaves_;  // the data blocks, in order
+    struct Subnodes {
+        std::once_flag read;
+        std::vector<Node> nodes;
+    };
+    std::shared_ptr<Subnodes> subnodes_;  // none when the node has no subnodes
 };
 
 class FileReader;
@@ -105,6 +112,11 @@ public:
     // read decoded a little earlier is not read again: its stored bytes are kept for a while, so
     // that a copy reads and checks each block of a message once.
     std::shared_ptr<const StoredBlock> readRawBlock(Bid bid) const;
+    // Reads and checks a data block as stored, unless it is held already, and keeps it for a
+    // while: for a thread that reads ahead of a copy, so that the copy finds the blocks it takes
+    // over, or decodes, without a read of its own. Does nothing for the 4 KiB layout or a reader
+    // that copies nothing. Returns the bytes read (0 when none were).
+    std::size_t readAhead(Bid bid) const;
     void forEachBlock(const std::function<void(const BlockEntry&)>& visit) const;  // walks the BBT
 
     // Cache figures, for measuring.
