@@ -159,7 +159,10 @@ TEST(NodeDatabaseReadAhead, SubnodesAreOpenedOncePerNode) {
     db->forEachNode([&](Nid, Nid) { ++top; });
     const auto hits = db->cacheHits(), misses = db->cacheMisses();
     std::size_t subnodes = 0;
-    for (const Node node : nodes) subnodes += node.subnodes().size();
+    for (const Node& node : nodes) {
+        const Node copy = node;
+        subnodes += copy.subnodes().size();
+    }
     EXPECT_EQ(db->cacheHits(), hits);
     EXPECT_EQ(db->cacheMisses(), misses);
     EXPECT_EQ(top + subnodes, nodes.size());
