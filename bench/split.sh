@@ -3,6 +3,7 @@
 #
 #   bench/split.sh [STORE.pst] [--pairs N] [--size-mb M] [--work DIR] [--build DIR] [--no-build]
 #                  [--readpst] [--tools "cp convert single separate date sender size ansi check"]
+#                  [--quoravel PATH] [--before PATH]
 #
 # Without STORE.pst it takes (or makes, as run.sh does) the generated 100000-item store in the
 # work folder. Each round runs, one after the other and each after a sync: cp of the store and
@@ -13,7 +14,9 @@
 # `quoravel check` are there on request (--tools names the ones to run, default "cp convert
 # single separate date sender size"); --readpst adds readpst to each round. It prints every
 # round, then the median and the spread of each tool, each as a multiple of cp's median, with
-# the peak resident memory. Last it checks the outputs of the splits of the last round: every
+# the peak resident memory. --quoravel times another executable; --before PATH times a second
+# one (an earlier build) right after each run of the first, as "TOOL-before", so that the two
+# meet the same load. Last it checks the outputs of the splits of the last round: every
 # output passes `quoravel check` and pffinfo, and the outputs of each split together hold as
 # many items as the source.
 set -euo pipefail
@@ -26,6 +29,8 @@ size_mb=""
 store=""
 build_tools=yes
 with_readpst=no
+quoravel=""
+before=""
 tools="cp convert single separate date sender size"
 
 while [ $# -gt 0 ]; do
@@ -36,8 +41,10 @@ while [ $# -gt 0 ]; do
         --build) build=$2; shift 2 ;;
         --no-build) build_tools=no; shift ;;
         --readpst) with_readpst=yes; shift ;;
+        --quoravel) quoravel=$2; shift 2 ;;
+        --before) before=$2; shift 2 ;;
         --tools) tools=$2; shift 2 ;;
-        -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
         -*) echo "split.sh: unknown option $1" >&2; exit 2 ;;
         *) store=$1; shift ;;
     esac
@@ -53,7 +60,7 @@ if [ "$build_tools" = yes ]; then
     fi
     cmake --build "$build" --target bench_generate quoravel -j2 >/dev/null
 fi
-quoravel="$build/quoravel"
+quoravel=${quoravel:-$build/quoravel}
 if [ -z "$store" ]; then
     store="$work/generated-100000-2G-1.pst"
     if [ ! -f "$store" ]; then
@@ -65,7 +72,7 @@ fi
 [ -f "$store" ] || { echo "split.sh: no store at $store" >&2; exit 2; }
 
 [ -n "$size_mb" ] || size_mb=$(( $(stat -c %s "$store") / 4 / 1048576 ))
-every_date=(--range "1601-01-02 00:00:00..3000-12-31 23:59:59")
+every_date=(--range "1970-01-01 00:00:00..3000-12-31 23:59:59")
 senders=()
 case " $tools " in *" sender "*)
     while IFS=$'\t' read -r _ address; do
@@ -90,6 +97,14 @@ measure() {
         exit 1
     fi
     echo "$round $name $(tail -1 "$timing")" | tee -a "$results"
+    if [ -n "$before" ] && [ "$1" = "$quoravel" ]; then
+        shift
+        rm -rf "$out"; mkdir -p "$out"
+        sync
+        /usr/bin/time -o "$timing" -f "%e %M" "$before" "$@" >"$work/split-log-$name-before.txt" 2>&1 ||
+            { echo "split.sh: $name-before failed in round $round" >&2; exit 1; }
+        echo "$round $name-before $(tail -1 "$timing")" | tee -a "$results"
+    fi
 }
 
 # split_args MODE: the arguments of `quoravel split` for a rule, one a line.

@@ -7,8 +7,7 @@
 
 namespace store {
 
-PstItem::PstItem(pst::messaging::Message message, CopiedInTurn turn)
-    : message_(std::move(message)), turn_(std::move(turn)) {}
+PstItem::PstItem(pst::messaging::Message message) : message_(std::move(message)) {}
 
 // A file opened from the contract is never written: Quoravel changes no PST it did not create.
 void PstItem::ItemFlagA(bool) { ReadOnlyFile("Changing an item's read flag"); }
@@ -22,7 +21,6 @@ void PstItem::CopyItemTo(Item& target) const {
     if (!written)
         throw StoreError(pst::Status::NotAvailable,
                          "An item can only be copied into a new item of a PST file being created.");
-    if (turn_.readAhead) turn_.readAhead->reached(turn_.position);
     std::shared_ptr<const pst::messaging::NameToIdMap> names;
     try {
         names = Guarded([&] { return SourceNames(message_.node().database()); });

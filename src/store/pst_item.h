@@ -3,20 +3,13 @@
 
 #include "pst/messaging/held_bytes.h"
 #include "pst/messaging/message.h"
-#include "pst/ndb/node_read_ahead.h"
 #include "store/summary_item.h"
 
 namespace store {
 
 class PstItem : public SummaryItem {
 public:
-    // Where the item stands in the list its folder's copy reads ahead of.
-    struct CopiedInTurn {
-        std::shared_ptr<pst::ndb::NodeReadAhead> readAhead;
-        std::size_t position;
-    };
-
-    explicit PstItem(pst::messaging::Message message, CopiedInTurn turn = {});
+    explicit PstItem(pst::messaging::Message message);
 
     using SummaryItem::ItemFlagA;
     using SummaryItem::ItemFlagB;
@@ -33,7 +26,6 @@ protected:
 
 private:
     pst::messaging::Message message_;
-    CopiedInTurn turn_;
 };
 
 }  // namespace store

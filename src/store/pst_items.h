@@ -1,12 +1,10 @@
 #pragma once
-// A folder's items: the messages of its contents table, in row order, read one by one. Copying
-// them one after the other reads the next ones ahead on another thread (ndb::NodeReadAhead).
+// A folder's items: the messages of its contents table, in row order, read one by one.
 
 #include <memory>
 #include <vector>
 
 #include "pst/messaging/message_store.h"
-#include "pst/ndb/node_read_ahead.h"
 #include "store/contract.h"
 
 namespace store {
@@ -22,8 +20,7 @@ public:
 
 private:
     std::shared_ptr<const pst::messaging::MessageStore> store_;
-    std::shared_ptr<const std::vector<pst::ndb::Nid>> messageIds_;
-    std::shared_ptr<pst::ndb::NodeReadAhead> readAhead_;  // started by the first copy
+    std::vector<pst::ndb::Nid> messageIds_;
 };
 
 }  // namespace store

@@ -32,12 +32,6 @@ public:
         return found->second->value;
     }
 
-    // Whether `key` is held, without counting a hit or a miss or changing the order.
-    bool contains(std::uint64_t key) const {
-        std::lock_guard lock(mutex_);
-        return index_.count(key) != 0;
-    }
-
     // `cost` is what the value takes in memory, counted against the capacity.
     void insert(std::uint64_t key, Value value, std::size_t cost) {
         std::lock_guard lock(mutex_);

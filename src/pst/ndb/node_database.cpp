@@ -21,9 +21,8 @@ namespace {
 using util::hex;
 
 constexpr std::size_t kBlockCacheBytes = 8u << 20;
-// Enough for the stored bytes of the data blocks of the messages a copy reads ahead (see
-// readAhead), with room for those the copy is taking.
-constexpr std::size_t kStoredBlockCacheBytes = 8u << 20;
+// Enough for the stored bytes of the data blocks a message's heaps and tables take.
+constexpr std::size_t kStoredBlockCacheBytes = 4u << 20;
 // Counted as the pages' size on disk: about half of what they take parsed. Enough for most
 // of both B-trees of a store of a few GB, whose folders' copies each walk much of the BBT again.
 constexpr std::size_t kPageCacheBytes = 16u << 20;
@@ -108,15 +107,16 @@ std::vector<Nid> Node::subnodeIds() const {
 const std::vector<Node>& Node::subnodes() const {
     static const std::vector<Node> none;
     if (!subnodes_) return none;
+    std::lock_guard lock(subnodes_->mutex);
+    if (subnodes_->read) return subnodes_->nodes;  // never changed once read
     // A read that throws leaves the list unread, to be tried again.
-    std::call_once(subnodes_->read, [this] {
-        std::vector<SubnodeEntry> entries;
-        db_->collectSubnodes(subnodeBid_, entries);
-        std::vector<Node> nodes;
-        nodes.reserve(entries.size());
-        for (const auto& e : entries) nodes.push_back(db_->makeNode(e.nid, 0, e.dataBid, e.subnodeBid));
-        subnodes_->nodes = std::move(nodes);
-    });
+    std::vector<SubnodeEntry> entries;
+    db_->collectSubnodes(subnodeBid_, entries);
+    std::vector<Node> nodes;
+    nodes.reserve(entries.size());
+    for (const auto& e : entries) nodes.push_back(db_->makeNode(e.nid, 0, e.dataBid, e.subnodeBid));
+    subnodes_->nodes = std::move(nodes);
+    subnodes_->read = true;
     return subnodes_->nodes;
 }
 
@@ -349,8 +349,6 @@ NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
     std::shared_ptr<std::vector<std::uint8_t>> bytes;
     if (largePages()) {
         bytes = std::make_shared<std::vector<std::uint8_t>>(readLargeStored(entry));
-    } else if (const auto ahead = bidIsInternal(bid) ? nullptr : storedBlocks_->find(bidKey(bid))) {
-        bytes = std::make_shared<std::vector<std::uint8_t>>(ahead->bytes);  // read ahead, checked
     } else {
         StoredBlock stored;
         stored.bytes = readStored(entry, &stored.crc);
@@ -379,17 +377,6 @@ NodeDatabase::SharedStored NodeDatabase::readRawBlock(Bid bid) const {
     auto block = std::make_shared<StoredBlock>();
     block->bytes = readStored(requireBlock(bid), &block->crc);
     return block;
-}
-
-std::size_t NodeDatabase::readAhead(Bid bid) const {
-    if (largePages() || !keepStored_ || bidIsInternal(bid)) return 0;
-    const Bid key = bidKey(bid);
-    if (storedBlocks_->contains(key) || blocks_->contains(key)) return 0;
-    auto block = std::make_shared<StoredBlock>();
-    block->bytes = readStored(requireBlock(bid), &block->crc);
-    const std::size_t cost = block->bytes.size();
-    storedBlocks_->insert(key, std::move(block), cost);
-    return cost;
 }
 
 // The data blocks of a node in order, and the node's size. Every listed block was named by a

@@ -60,7 +60,8 @@ private:
     std::uint64_t size_ = 0;
     std::shared_ptr<const std::vector<Bid>> leaves_;  // the data blocks, in order
     struct Subnodes {
-        std::once_flag read;
+        std::mutex mutex;  // not std::call_once, whose first call costs a system call
+        bool read = false;
         std::vector<Node> nodes;
     };
     std::shared_ptr<Subnodes> subnodes_;  // none when the node has no subnodes
@@ -112,11 +113,6 @@ public:
     // read decoded a little earlier is not read again: its stored bytes are kept for a while, so
     // that a copy reads and checks each block of a message once.
     std::shared_ptr<const StoredBlock> readRawBlock(Bid bid) const;
-    // Reads and checks a data block as stored, unless it is held already, and keeps it for a
-    // while: for a thread that reads ahead of a copy, so that the copy finds the blocks it takes
-    // over, or decodes, without a read of its own. Does nothing for the 4 KiB layout or a reader
-    // that copies nothing. Returns the bytes read (0 when none were).
-    std::size_t readAhead(Bid bid) const;
     void forEachBlock(const std::function<void(const BlockEntry&)>& visit) const;  // walks the BBT
 
     // Cache figures, for measuring.

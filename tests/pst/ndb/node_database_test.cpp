@@ -8,7 +8,6 @@
 
 #include "pst/error.h"
 #include "pst/ndb/file_reader.h"
-#include "pst/ndb/node_read_ahead.h"
 #include "support/samples.h"
 
 namespace pst::ndb {
@@ -108,17 +107,6 @@ TEST(NodeDatabaseThreads, ConcurrentReadersSeeTheSameData) {
     for (const auto& result : seen) EXPECT_TRUE(result == expected);
 }
 
-// Counts what is read from the disk.
-class CountingReader : public FileReader {
-public:
-    explicit CountingReader(const std::filesystem::path& path) : FileReader(path) {}
-    void read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-        bytes += out.size();
-        FileReader::read(offset, out);
-    }
-    mutable std::uint64_t bytes = 0;
-};
-
 // Every node of the file with its subnodes, down.
 std::vector<Node> everyNode(const NodeDatabase& db) {
     std::vector<Node> nodes;
@@ -130,29 +118,9 @@ std::vector<Node> everyNode(const NodeDatabase& db) {
     return nodes;
 }
 
-// The data blocks read ahead are what a copy takes over (as stored) and a reader decodes, with
-// no read of their own.
-TEST(NodeDatabaseReadAhead, BlocksReadAheadAreNotReadAgain) {
-    auto counting = std::make_unique<CountingReader>(SamplePath("aspose-source.pst"));
-    const CountingReader& disk = *counting;
-    const auto db = NodeDatabase::open(std::move(counting));
-    const auto reference = NodeDatabase::open(SamplePath("aspose-source.pst"));
-    const auto nodes = everyNode(*db);
-    for (const Node& node : nodes)
-        for (const Bid bid : node.dataBlockIds()) db->readAhead(bid);
-    const auto read = disk.bytes;
-    for (const Node& node : nodes) {
-        for (const Bid bid : node.dataBlockIds()) {
-            EXPECT_EQ(db->readRawBlock(bid)->bytes, reference->readRawBlock(bid)->bytes);
-            EXPECT_EQ(db->readBlock(bid), reference->readBlock(bid));
-        }
-    }
-    EXPECT_EQ(disk.bytes, read);
-}
-
 // A node's copies share its subnodes: a second walk of the tree (a copy after its check) opens
 // none of them again, and finds the subnodes the tree lists.
-TEST(NodeDatabaseReadAhead, SubnodesAreOpenedOncePerNode) {
+TEST(NodeDatabaseCache, SubnodesAreOpenedOncePerNode) {
     const auto db = NodeDatabase::open(SamplePath("aspose-source.pst"));
     const auto nodes = everyNode(*db);
     std::size_t top = 0;
@@ -170,28 +138,6 @@ TEST(NodeDatabaseReadAhead, SubnodesAreOpenedOncePerNode) {
         std::vector<Nid> listed;
         for (const Node& sub : node.subnodes()) listed.push_back(sub.nid());
         EXPECT_EQ(listed, node.subnodeIds());
-    }
-}
-
-// A read-ahead of a list that names nodes the file lacks, followed node by node by a reader,
-// changes nothing the reader sees, and stops when it is dropped halfway.
-TEST(NodeDatabaseReadAhead, ReadingAheadChangesNothingRead) {
-    const auto db = NodeDatabase::open(SamplePath("aspose-source.pst"));
-    const auto reference = NodeDatabase::open(SamplePath("aspose-source.pst"));
-    auto nids = std::make_shared<std::vector<Nid>>();
-    db->forEachNode([&](Nid nid, Nid) { nids->push_back(nid); });
-    nids->insert(nids->begin() + static_cast<std::ptrdiff_t>(nids->size() / 2), {0x7FFFFFE4, 0x7FFFFFE4});
-    for (const std::size_t stop : {nids->size(), nids->size() / 3}) {
-        NodeReadAhead ahead(db, nids);
-        for (std::size_t position = 0; position < stop; ++position) {
-            ahead.reached(position);
-            const auto node = db->findNode((*nids)[position]);
-            const auto expected = reference->findNode((*nids)[position]);
-            ASSERT_EQ(node.has_value(), expected.has_value());
-            if (!node) continue;
-            EXPECT_EQ(node->read(), expected->read());
-            for (const Node& sub : node->subnodes()) EXPECT_EQ(sub.read(), expected->subnode(sub.nid())->read());
-        }
     }
 }
 
