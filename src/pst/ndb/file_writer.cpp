@@ -363,7 +363,7 @@ Footprint FileWriter::copiedFootprint(const Node& source) const {
 
 Footprint FileWriter::copiedFootprint(const Node& source, std::unordered_set<Bid>& seen) const {
     visitSubnodeTree(source, seen);
-    const auto& subnodes = source.subnodes();
+    const auto subnodes = source.subnodes();
     Footprint node = storedDataFootprint(source) + subnodeTreeFootprint(format_, subnodes.size());
     for (const Node& sub : subnodes) node += copiedFootprint(sub, seen);
     return node;

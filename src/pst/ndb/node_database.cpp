@@ -104,9 +104,8 @@ std::vector<Nid> Node::subnodeIds() const {
     return ids;
 }
 
-const std::vector<Node>& Node::subnodes() const {
-    static const std::vector<Node> none;
-    if (!subnodes_) return none;
+std::vector<Node> Node::subnodes() const {
+    if (!subnodes_) return {};
     std::lock_guard lock(subnodes_->mutex);
     if (subnodes_->read) return subnodes_->nodes;  // never changed once read
     // A read that throws leaves the list unread, to be tried again.

@@ -46,7 +46,7 @@ public:
     std::vector<Nid> subnodeIds() const;
     // Every subnode, in NID order. Read once and shared by the node's copies, so that a reader
     // that checks a node's tree and then copies it opens each subnode once.
-    const std::vector<Node>& subnodes() const;
+    std::vector<Node> subnodes() const;
 
 private:
     friend class NodeDatabase;
