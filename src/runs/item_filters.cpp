@@ -52,14 +52,15 @@ ItemFilter DateRangeTest(std::vector<DateRange> ranges) {
 
 ItemFilter SenderTest(std::vector<std::string> addresses) {
     // A set: a run may name every sender of a store, hundreds of them, and tests every item.
-    return [addresses = std::unordered_set<std::string>(addresses.begin(), addresses.end())](const store::Item& item) {
+    std::unordered_set<std::string> chosen(addresses.begin(), addresses.end());
+    return [chosen = std::move(chosen)](const store::Item& item) {
         std::string address;
         try {
             address = item.SenderEmailAddress();
         } catch (const store::StoreError&) {
             return Verdict{LeftOut::kNoSenderAddress};
         }
-        return addresses.count(address) != 0 ? kTaken : Verdict{LeftOut::kOtherSender};
+        return chosen.count(address) != 0 ? kTaken : Verdict{LeftOut::kOtherSender};
     };
 }
 

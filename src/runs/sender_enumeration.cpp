@@ -3,7 +3,6 @@
 #include "runs/session_closer.h"
 #include "runs/source_tree.h"
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
