@@ -1,29 +1,37 @@
 #!/usr/bin/env bash
-# Times the split runs against cp and the convert on one large store, interleaved.
+# Times the convert and every split rule against cp on one large store, interleaved.
 #
 #   bench/split.sh [STORE.pst] [--pairs N] [--size-mb M] [--work DIR] [--build DIR] [--no-build]
-#                  [--readpst] [--tools "cp convert ansi check single size"]
+#                  [--readpst] [--tools "cp convert single separate date sender size ansi check"]
+#                  [--quoravel PATH] [--before PATH]
 #
 # Without STORE.pst it takes (or makes, as run.sh does) the generated 100000-item store in the
 # work folder. Each round runs, one after the other and each after a sync: cp of the store and
-# a sync of the copy, `quoravel convert`, `quoravel convert --format ansi`, `quoravel check`,
-# `quoravel split --mode single` with every folder, and `quoravel split --mode size --size M
-# --unit MB` (default 500); --tools keeps only the ones named; --readpst adds readpst to each
-# round. It prints every round, then the median and the spread of each tool, each as a multiple
-# of cp's median, with the peak resident memory. Last it checks the outputs of the last round:
-# every output passes `quoravel check` and pffinfo, and the outputs of each split together hold
-# as many items as the source.
+# a sync of the copy, `quoravel convert`, then `quoravel split` by each rule over every folder:
+# single, separate, date with one range covering every date, sender with every sender address
+# the store holds (as `quoravel senders` lists them), and size with a quarter of the store as
+# the limit (--size-mb M to give another, in MB). `quoravel convert --format ansi` and
+# `quoravel check` are there on request (--tools names the ones to run, default "cp convert
+# single separate date sender size"); --readpst adds readpst to each round. It prints every
+# round, then the median and the spread of each tool, each as a multiple of cp's median, with
+# the peak resident memory. --quoravel times another executable; --before PATH times a second
+# one (an earlier build) right after each run of the first, as "TOOL-before", so that the two
+# meet the same load. Last it checks the outputs of the splits of the last round: every
+# output passes `quoravel check` and pffinfo, and the outputs of each split together hold as
+# many items as the source.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build="$repo/build-bench"
 work=/tmp/quoravel-bench
 pairs=5
-size_mb=500
+size_mb=""
 store=""
 build_tools=yes
 with_readpst=no
-tools="cp convert ansi check single size"
+quoravel=""
+before=""
+tools="cp convert single separate date sender size"
 
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -33,8 +41,10 @@ while [ $# -gt 0 ]; do
         --build) build=$2; shift 2 ;;
         --no-build) build_tools=no; shift ;;
         --readpst) with_readpst=yes; shift ;;
+        --quoravel) quoravel=$2; shift 2 ;;
+        --before) before=$2; shift 2 ;;
         --tools) tools=$2; shift 2 ;;
-        -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
         -*) echo "split.sh: unknown option $1" >&2; exit 2 ;;
         *) store=$1; shift ;;
     esac
@@ -50,7 +60,7 @@ if [ "$build_tools" = yes ]; then
     fi
     cmake --build "$build" --target bench_generate quoravel -j2 >/dev/null
 fi
-quoravel="$build/quoravel"
+quoravel=${quoravel:-$build/quoravel}
 if [ -z "$store" ]; then
     store="$work/generated-100000-2G-1.pst"
     if [ ! -f "$store" ]; then
@@ -60,6 +70,16 @@ if [ -z "$store" ]; then
     fi
 fi
 [ -f "$store" ] || { echo "split.sh: no store at $store" >&2; exit 2; }
+
+[ -n "$size_mb" ] || size_mb=$(( $(stat -c %s "$store") / 4 / 1048576 ))
+every_date=(--range "1970-01-01 00:00:00..3000-12-31 23:59:59")
+senders=()
+case " $tools " in *" sender "*)
+    while IFS=$'\t' read -r _ address; do
+        [ -n "$address" ] && senders+=(--sender "$address")
+    done < <("$quoravel" senders "$store")
+    echo "Sender split: ${#senders[@]} arguments for every sender address of the store" >&2 ;;
+esac
 
 results="$work/split-results.txt"
 : > "$results"
@@ -77,6 +97,25 @@ measure() {
         exit 1
     fi
     echo "$round $name $(tail -1 "$timing")" | tee -a "$results"
+    if [ -n "$before" ] && [ "$1" = "$quoravel" ]; then
+        shift
+        rm -rf "$out"; mkdir -p "$out"
+        sync
+        /usr/bin/time -o "$timing" -f "%e %M" "$before" "$@" >"$work/split-log-$name-before.txt" 2>&1 ||
+            { echo "split.sh: $name-before failed in round $round" >&2; exit 1; }
+        echo "$round $name-before $(tail -1 "$timing")" | tee -a "$results"
+    fi
+}
+
+# split_args MODE: the arguments of `quoravel split` for a rule, one a line.
+split_args() {
+    local IFS=$'\n'
+    case "$1" in
+        date) printf '%s\n' --mode date "${every_date[@]}" ;;
+        sender) printf '%s\n' --mode sender "${senders[@]}" ;;
+        size) printf '%s\n' --mode size --size "$size_mb" --unit MB ;;
+        *) printf '%s\n' --mode "$1" ;;
+    esac
 }
 
 cat "$store" > /dev/null
@@ -85,8 +124,10 @@ for round in $(seq 1 "$pairs"); do
     measure "$round" convert "$quoravel" convert "$store" "$out/converted.pst"
     measure "$round" ansi "$quoravel" convert "$store" "$out/converted-ansi.pst" --format ansi
     measure "$round" check "$quoravel" check "$store"
-    measure "$round" single "$quoravel" split "$store" --dest "$out" --mode single
-    measure "$round" size "$quoravel" split "$store" --dest "$out" --mode size --size "$size_mb" --unit MB
+    for mode in single separate date sender size; do
+        mapfile -t args < <(split_args "$mode")
+        measure "$round" "$mode" "$quoravel" split "$store" --dest "$out" "${args[@]}"
+    done
     [ "$with_readpst" = yes ] && measure "$round" readpst readpst -q -o "$out" -D "$store"
 done
 
@@ -112,10 +153,10 @@ awk '
 echo
 echo "Checking the outputs of the last round..."
 source_total=$("$quoravel" info "$store" | sed -n 's/^Total Mails: //p')
-for mode in single size; do
+for mode in single separate date sender size; do
     case " $tools " in *" $mode "*) ;; *) continue ;; esac
     rm -rf "$out"; mkdir -p "$out"
-    args=(--mode "$mode"); [ "$mode" = size ] && args+=(--size "$size_mb" --unit MB)
+    mapfile -t args < <(split_args "$mode")
     "$quoravel" split "$store" --dest "$out" "${args[@]}" > "$work/split-outputs.txt"
     total=0
     while read -r path; do

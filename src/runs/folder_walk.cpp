@@ -1,6 +1,6 @@
 #include "runs/folder_walk.h"
 
-#include "runs/folder_tree_walk.h"
+#include "runs/source_tree.h"
 
 namespace runs {
 namespace {
@@ -14,29 +14,22 @@ std::string FolderEntry(const std::string& path, std::uint32_t itemCount,
     return entry;
 }
 
-class EntryCollector : public FolderTreeVisitor {
-public:
-    explicit EntryCollector(FolderWalk& walk) : m_walk(walk) {}
-
-    bool EnterFolder(const std::shared_ptr<store::Folder>& folder) override {
-        const std::uint32_t items = folder->FolderItems()->Count();
-        const std::string path = folder->FolderPath();
-        m_walk.entries.push_back(FolderEntry(path, items, folder->DefaultMessageClass()));
-        m_walk.paths.push_back(path);
-        m_walk.totalItems += items;
-        return true;
-    }
-
-private:
-    FolderWalk& m_walk;
-};
-
 }  // namespace
+
+std::uint32_t CountItems(const SourceTree& tree) {
+    std::uint32_t total = 0;
+    for (const auto& folder : tree.folders) total += folder.folder->FolderItems()->Count();
+    return total;
+}
 
 FolderWalk WalkFolders(const store::Folder& top) {
     FolderWalk walk;
-    EntryCollector collector(walk);
-    WalkFolderTree(top, collector);
+    for (const auto& folder : ReadSourceTree(top).folders) {
+        const std::uint32_t items = folder.folder->FolderItems()->Count();
+        walk.entries.push_back(FolderEntry(folder.path, items, folder.folder->DefaultMessageClass()));
+        walk.paths.push_back(folder.path);
+        walk.totalItems += items;
+    }
     return walk;
 }
 

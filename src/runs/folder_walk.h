@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runs/source_tree.h"
 #include "store/contract.h"
 
 namespace runs {
@@ -17,7 +18,11 @@ struct FolderWalk {
     std::uint32_t totalItems = 0;
 };
 
-// Every folder below `top`, depth-first pre-order.
+// Every folder below `top`, depth-first pre-order, as ReadSourceTree finds them.
 FolderWalk WalkFolders(const store::Folder& top);
+
+// The items of every folder of a tree already read; a folder whose items cannot be listed
+// fails the count (a StoreError), as it fails the walk.
+std::uint32_t CountItems(const SourceTree& tree);
 
 }  // namespace runs

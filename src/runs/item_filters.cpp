@@ -1,6 +1,7 @@
 #include "runs/item_filters.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "runs/local_time.h"
 #include "store/store_error.h"
@@ -50,15 +51,16 @@ ItemFilter DateRangeTest(std::vector<DateRange> ranges) {
 }
 
 ItemFilter SenderTest(std::vector<std::string> addresses) {
-    return [addresses = std::move(addresses)](const store::Item& item) {
+    // A set: a run may name every sender of a store, hundreds of them, and tests every item.
+    std::unordered_set<std::string> chosen(addresses.begin(), addresses.end());
+    return [chosen = std::move(chosen)](const store::Item& item) {
         std::string address;
         try {
             address = item.SenderEmailAddress();
         } catch (const store::StoreError&) {
             return Verdict{LeftOut::kNoSenderAddress};
         }
-        const bool chosen = std::find(addresses.begin(), addresses.end(), address) != addresses.end();
-        return chosen ? kTaken : Verdict{LeftOut::kOtherSender};
+        return chosen.count(address) != 0 ? kTaken : Verdict{LeftOut::kOtherSender};
     };
 }
 

@@ -3,7 +3,6 @@
 #include "runs/session_closer.h"
 #include "runs/source_tree.h"
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -49,20 +48,17 @@ void Enumerate(const store::Session& session, const std::vector<std::string>& fo
                SenderEnumerationObserver& observer, EnumerationResult& result) {
     const auto top = session.StoreList()->MainStore()->TopFolder();
     const SourceTree tree = ReadSourceTree(*top);
-    // The folders named before a path the source does not have are still visited.
-    const auto unknown = SelectFolders(tree, top->FolderPath(), folderPaths).unknown;
-    const auto firstUnknown =
-        unknown.empty() ? folderPaths.end() : std::find(folderPaths.begin(), folderPaths.end(), unknown.front());
-    const FolderSelection selection =
-        SelectFolders(tree, top->FolderPath(), std::vector<std::string>(folderPaths.begin(), firstUnknown));
+    const FolderSelection selection = SelectFolders(tree, top->FolderPath(), folderPaths);
     Enumeration enumeration(observer, result);
-    for (const std::size_t index : selection.folders) {
-        if (!observer.KeepRunning() || !enumeration.VisitFolder(tree.folders[index])) {
+    // The folders named before a path the source does not have are still visited.
+    for (std::size_t k = 0; k < selection.selectedBeforeUnknown; ++k) {
+        if (!observer.KeepRunning() || !enumeration.VisitFolder(tree.folders[selection.folders[k]])) {
             result.end = EnumerationEnd::Stopped;
             return;
         }
     }
-    if (!unknown.empty()) throw std::runtime_error("The folder " + unknown.front() + " is not in the source");
+    if (!selection.unknown.empty())
+        throw std::runtime_error("The folder " + selection.unknown.front() + " is not in the source");
 }
 
 void OpenAndEnumerate(store::Session& session, const SenderSource& source,

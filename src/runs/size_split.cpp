@@ -36,7 +36,7 @@ public:
 private:
     void StartProgress() {
         try {
-            m_page.StartItems(WalkFolders(*TopFolderOf(*m_source.session)).totalItems);
+            m_page.StartItems(CountItems(m_source.tree));
         } catch (const store::StoreError& error) {
             throw EarlyStop("The source PST file " + m_run.request.sourcePath + " could not be read: " +
                             error.description());

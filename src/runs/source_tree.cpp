@@ -52,9 +52,11 @@ FolderSelection SelectFolders(const SourceTree& tree, const std::string& topPath
         } else if (const auto named = foldersByPath.find(store::FoldCase(path)); named != foldersByPath.end()) {
             for (const std::size_t index : named->second) take(index);
         } else {
+            if (selection.unknown.empty()) selection.selectedBeforeUnknown = selection.folders.size();
             selection.unknown.push_back(path);
         }
     }
+    if (selection.unknown.empty()) selection.selectedBeforeUnknown = selection.folders.size();
     return selection;
 }
 

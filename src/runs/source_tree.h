@@ -31,6 +31,8 @@ SourceTree ReadSourceTree(const store::Folder& top);
 struct FolderSelection {
     std::vector<std::size_t> folders;   // indexes into the tree, each folder once
     std::vector<std::string> unknown;   // paths that name no folder
+    // How many of `folders` the paths before the first unknown one select (all when none is).
+    std::size_t selectedBeforeUnknown = 0;
 };
 
 // The folders a list of paths names: every folder whose path equals a listed one without regard

@@ -85,17 +85,21 @@ TEST(SelectFolders, ByPlaceInTheTree) {
         std::vector<std::string> paths;
         std::vector<std::size_t> folders;
         std::vector<std::string> unknown;
+        std::size_t beforeUnknown;  // selected by the paths before the first unknown one
     } cases[] = {
-        {{"\\\\S\\Contacts"}, {0, 2}, {}},
-        {{"\\\\S\\Inbox", "\\\\s\\INBOX", "\\\\S\\Inbox"}, {3}, {}},
-        {{"\\\\S\\Inbox", "\\\\S"}, {3, 0, 1, 2}, {}},
-        {{"\\\\S\\Nope", "\\\\S\\Contacts\\Old"}, {1}, {"\\\\S\\Nope"}},
-        {{}, {}, {}},
+        {{"\\\\S\\Contacts"}, {0, 2}, {}, 2},
+        {{"\\\\S\\Inbox", "\\\\s\\INBOX", "\\\\S\\Inbox"}, {3}, {}, 1},
+        {{"\\\\S\\Inbox", "\\\\S"}, {3, 0, 1, 2}, {}, 4},
+        {{"\\\\S\\Nope", "\\\\S\\Contacts\\Old"}, {1}, {"\\\\S\\Nope"}, 0},
+        {{"\\\\S\\Inbox", "\\\\S\\Nope", "\\\\S\\Contacts", "\\\\S\\Gone"}, {3, 0, 2},
+         {"\\\\S\\Nope", "\\\\S\\Gone"}, 1},
+        {{}, {}, {}, 0},
     };
     for (const auto& c : cases) {
         const auto selection = runs::SelectFolders(tree, "\\\\S", c.paths);
         EXPECT_EQ(selection.folders, c.folders);
         EXPECT_EQ(selection.unknown, c.unknown);
+        EXPECT_EQ(selection.selectedBeforeUnknown, c.beforeUnknown);
     }
 }
 

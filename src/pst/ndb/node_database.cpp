@@ -54,6 +54,7 @@ Node::Node(std::shared_ptr<const NodeDatabase> db, Nid nid, Nid parent, Bid data
     std::uint64_t size = 0;
     leaves_ = std::make_shared<const std::vector<Bid>>(db_->dataLeaves(dataBid, size));
     size_ = size;
+    if (subnodeBid != 0) subnodes_ = std::make_shared<Subnodes>();
 }
 
 std::size_t Node::blockCount() const { return leaves_->size(); }
@@ -104,12 +105,18 @@ std::vector<Nid> Node::subnodeIds() const {
 }
 
 std::vector<Node> Node::subnodes() const {
+    if (!subnodes_) return {};
+    std::lock_guard lock(subnodes_->mutex);
+    if (subnodes_->read) return subnodes_->nodes;  // never changed once read
+    // A read that throws leaves the list unread, to be tried again.
     std::vector<SubnodeEntry> entries;
-    if (subnodeBid_ != 0) db_->collectSubnodes(subnodeBid_, entries);
+    db_->collectSubnodes(subnodeBid_, entries);
     std::vector<Node> nodes;
     nodes.reserve(entries.size());
     for (const auto& e : entries) nodes.push_back(db_->makeNode(e.nid, 0, e.dataBid, e.subnodeBid));
-    return nodes;
+    subnodes_->nodes = std::move(nodes);
+    subnodes_->read = true;
+    return subnodes_->nodes;
 }
 
 // ---- Opening ----------------------------------------------------------------------------------

@@ -44,7 +44,9 @@ public:
     void requireSize(std::uint64_t bytes) const;
     std::optional<Node> subnode(Nid nid) const;  // from the SLBLOCK/SIBLOCK tree; nullopt if absent
     std::vector<Nid> subnodeIds() const;
-    std::vector<Node> subnodes() const;  // every subnode, in NID order
+    // Every subnode, in NID order. Read once and shared by the node's copies, so that a reader
+    // that checks a node's tree and then copies it opens each subnode once.
+    std::vector<Node> subnodes() const;
 
 private:
     friend class NodeDatabase;
@@ -57,6 +59,12 @@ private:
     Bid subnodeBid_ = 0;
     std::uint64_t size_ = 0;
     std::shared_ptr<const std::vector<Bid>> leaves_;  // the data blocks, in order
+    struct Subnodes {
+        std::mutex mutex;  // not std::call_once, whose first call costs a system call
+        bool read = false;
+        std::vector<Node> nodes;
+    };
+    std::shared_ptr<Subnodes> subnodes_;  // none when the node has no subnodes
 };
 
 class FileReader;

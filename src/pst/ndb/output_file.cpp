@@ -1,5 +1,7 @@
 #include "pst/ndb/output_file.h"
 
+#include <algorithm>
+
 #include "pst/error.h"
 #include "pst/util/new_file.h"
 #include "pst/util/utf8_path.h"
@@ -10,6 +12,8 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 // Buffers waiting for the thread: enough to keep it busy, few enough to bound memory.
 constexpr std::size_t kMaxQueued = 4;
+// Small writes to places before the buffer that go with it (see Chunk).
+constexpr std::size_t kMaxPatchBytes = 64 * 1024;
 }  // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& path, bool ownerOnly) : path_(path) {
@@ -24,6 +28,17 @@ OutputFile::~OutputFile() { stopWriting(); }
 
 void OutputFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     if (!file_.isOpen()) throw Error(Status::Io, "The file " + util::utf8Of(path_) + " is already closed");
+    // Writes back into what the buffer holds, or a little before it, do not cut it short: each
+    // would cost the thread a chunk and a wake-up of its own.
+    if (offset >= bufferOffset_ && offset + bytes.size() <= bufferOffset_ + buffer_.size()) {
+        std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset - bufferOffset_));
+        return;
+    }
+    if (!buffer_.empty() && offset + bytes.size() <= bufferOffset_ && patchBytes_ + bytes.size() <= kMaxPatchBytes) {
+        patches_.push_back({offset, {bytes.begin(), bytes.end()}});
+        patchBytes_ += bytes.size();
+        return;
+    }
     const bool continues = offset == bufferOffset_ + buffer_.size();
     if (!continues || buffer_.size() + bytes.size() > kBufferSize) {
         handOver();
@@ -38,8 +53,10 @@ void OutputFile::handOver() {
     if (buffer_.empty()) return;
     changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
     const std::uint64_t next = bufferOffset_ + buffer_.size();
-    queue_.push_back({bufferOffset_, std::move(buffer_)});
+    queue_.push_back({bufferOffset_, std::move(buffer_), std::move(patches_)});
     buffer_.clear();
+    patches_.clear();
+    patchBytes_ = 0;
     if (!spare_.empty()) {
         buffer_ = std::move(spare_.back());
         spare_.pop_back();
@@ -72,6 +89,7 @@ void OutputFile::writeChunks() {
         std::string error;
         try {
             writeThrough(chunk.offset, chunk.bytes);
+            for (const auto& patch : chunk.patches) writeThrough(patch.offset, patch.bytes);
         } catch (const Error& e) {
             error = e.what();
         }

@@ -42,9 +42,17 @@ public:
     void discard();  // close and remove the unfinished file
 
 private:
+    struct Patch {
+        std::uint64_t offset = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    // A buffer's bytes and the small writes that came while it filled to places before it (the
+    // map page at the start of each stretch the bytes fill, written once the stretch is full):
+    // those are written after it, in the order they came.
     struct Chunk {
         std::uint64_t offset = 0;
         std::vector<std::uint8_t> bytes;
+        std::vector<Patch> patches;
     };
 
     void handOver();  // queues the buffer for the writing thread
@@ -60,6 +68,8 @@ private:
     util::SystemFile file_;
     std::vector<std::uint8_t> buffer_;
     std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+    std::vector<Patch> patches_;      // to go with the buffer
+    std::size_t patchBytes_ = 0;
 
     std::mutex mutex_;
     std::condition_variable changed_;

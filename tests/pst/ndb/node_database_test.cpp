@@ -107,6 +107,40 @@ TEST(NodeDatabaseThreads, ConcurrentReadersSeeTheSameData) {
     for (const auto& result : seen) EXPECT_TRUE(result == expected);
 }
 
+// Every node of the file with its subnodes, down.
+std::vector<Node> everyNode(const NodeDatabase& db) {
+    std::vector<Node> nodes;
+    db.forEachNode([&](Nid nid, Nid) { nodes.push_back(db.node(nid)); });
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const auto subnodes = nodes[i].subnodes();
+        nodes.insert(nodes.end(), subnodes.begin(), subnodes.end());
+    }
+    return nodes;
+}
+
+// A node's copies share its subnodes: a second walk of the tree (a copy after its check) opens
+// none of them again, and finds the subnodes the tree lists.
+TEST(NodeDatabaseCache, SubnodesAreOpenedOncePerNode) {
+    const auto db = NodeDatabase::open(SamplePath("aspose-source.pst"));
+    const auto nodes = everyNode(*db);
+    std::size_t top = 0;
+    db->forEachNode([&](Nid, Nid) { ++top; });
+    const auto hits = db->cacheHits(), misses = db->cacheMisses();
+    std::size_t subnodes = 0;
+    for (const Node& node : nodes) {
+        const Node copy = node;
+        subnodes += copy.subnodes().size();
+    }
+    EXPECT_EQ(db->cacheHits(), hits);
+    EXPECT_EQ(db->cacheMisses(), misses);
+    EXPECT_EQ(top + subnodes, nodes.size());
+    for (const Node& node : nodes) {
+        std::vector<Nid> listed;
+        for (const Node& sub : node.subnodes()) listed.push_back(sub.nid());
+        EXPECT_EQ(listed, node.subnodeIds());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, EverySampleNodes, ::testing::ValuesIn(ReadableSamples()),
                          [](const auto& p) { return test_support::SampleTestName(p.param); });
 
