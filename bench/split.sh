@@ -50,25 +50,11 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-case "$(realpath -m "$work")/" in
-    "$repo"/*) echo "split.sh: the work folder must lie outside the repository" >&2; exit 2 ;;
-esac
-mkdir -p "$work"
-if [ "$build_tools" = yes ]; then
-    if [ ! -f "$build/build.ninja" ]; then
-        cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORAVEL_BUILD_TESTS=OFF
-    fi
-    cmake --build "$build" --target bench_generate quoravel -j2 >/dev/null
-fi
+. "$repo/bench/common/prepare.sh"
+bench_prepare_work split.sh
+if [ "$build_tools" = yes ]; then bench_build bench_generate quoravel; fi
 quoravel=${quoravel:-$build/quoravel}
-if [ -z "$store" ]; then
-    store="$work/generated-100000-2G-1.pst"
-    if [ ! -f "$store" ]; then
-        echo "Generating $store..." >&2
-        "$build/bench/bench_generate" "$store.part" --items 100000 --target-bytes 2G --seed 1
-        mv "$store.part" "$store"
-    fi
-fi
+if [ -z "$store" ]; then bench_generated_store 100000 2G 1; fi
 [ -f "$store" ] || { echo "split.sh: no store at $store" >&2; exit 2; }
 
 [ -n "$size_mb" ] || size_mb=$(( $(stat -c %s "$store") / 4 / 1048576 ))

@@ -40,16 +40,9 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-case "$(realpath -m "$work")/" in
-    "$repo"/*) echo "wizard.sh: the work folder must lie outside the repository" >&2; exit 2 ;;
-esac
-mkdir -p "$work"
-if [ "$build_tools" = yes ]; then
-    if [ ! -f "$build/build.ninja" ]; then
-        cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORAVEL_BUILD_TESTS=OFF
-    fi
-    cmake --build "$build" --target bench_wizard quoravel -j2 >/dev/null
-fi
+. "$repo/bench/common/prepare.sh"
+bench_prepare_work wizard.sh
+if [ "$build_tools" = yes ]; then bench_build bench_wizard quoravel; fi
 quoravel="$build/quoravel"
 driver="$build/bench/bench_wizard"
 [ -n "$store" ] || store="$work/s20k.pst"
