@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace pst::util {
@@ -15,5 +16,9 @@ std::FILE* createTemporaryFile(const std::string& what);
 
 // Moves to `offset` of such a file, past 2 GiB too; false when the system refuses.
 bool seekTemporaryFile(std::FILE* file, std::uint64_t offset);
+
+// The platform's part of createTemporaryFile (temporary_file_posix.cpp,
+// temporary_file_windows.cpp): such a file in `folder`, or nullptr with the system's `reason`.
+std::FILE* openTemporaryFileIn(const std::filesystem::path& folder, std::string& reason);
 
 }  // namespace pst::util

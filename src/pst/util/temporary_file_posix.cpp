@@ -4,34 +4,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-
-#include "pst/error.h"
-#include "pst/util/environment.h"
-#include "pst/util/utf8_path.h"
 
 namespace pst::util {
 
-std::FILE* createTemporaryFile(const std::string& what) {
-    const auto named = environmentPath("TMPDIR");
-    std::error_code error;
-    const std::filesystem::path folder = named ? *named : std::filesystem::temp_directory_path(error);
-    auto fail = [&](const std::string& reason) -> std::FILE* {
-        throw Error(Status::WriteFailed,
-                    "The temporary file of " + what + " could not be created in " + utf8Of(folder) + ": " + reason);
-    };
-    if (error) return fail(error.message());
+// The file loses its name as soon as it is made, so it goes however the process ends.
+std::FILE* openTemporaryFileIn(const std::filesystem::path& folder, std::string& reason) {
     std::string path = (folder / "quoravel-XXXXXX").string();
     const int fd = ::mkstemp(path.data());
-    if (fd < 0) return fail(std::strerror(errno));
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
     ::unlink(path.c_str());
     std::FILE* file = ::fdopen(fd, "w+b");
     if (!file) {
-        const int code = errno;
+        reason = std::strerror(errno);
         ::close(fd);
-        return fail(std::strerror(code));
     }
     return file;
 }

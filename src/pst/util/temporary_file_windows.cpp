@@ -5,10 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
-#include <filesystem>
 
-#include "pst/error.h"
-#include "pst/util/environment.h"
 #include "pst/util/system_file.h"
 #include "pst/util/utf8_path.h"
 
@@ -26,15 +23,7 @@ std::wstring freshName() {
 
 // Windows keeps no file without a name; FILE_FLAG_DELETE_ON_CLOSE removes it when it is closed,
 // however the process ends, and no one else may open it meanwhile.
-std::FILE* createTemporaryFile(const std::string& what) {
-    const auto named = environmentPath("TMPDIR");
-    std::error_code error;
-    const std::filesystem::path folder = named ? *named : std::filesystem::temp_directory_path(error);
-    auto fail = [&](const std::string& reason) -> std::FILE* {
-        throw Error(Status::WriteFailed,
-                    "The temporary file of " + what + " could not be created in " + utf8Of(folder) + ": " + reason);
-    };
-    if (error) return fail(error.message());
+std::FILE* openTemporaryFileIn(const std::filesystem::path& folder, std::string& reason) {
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && handle == INVALID_HANDLE_VALUE; ++attempt) {
         const std::filesystem::path path = pathFromUtf8(utf8Of(folder / freshName()));
@@ -42,16 +31,20 @@ std::FILE* createTemporaryFile(const std::string& what) {
                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle == INVALID_HANDLE_VALUE && !lastSystemError().nameTaken) break;
     }
-    if (handle == INVALID_HANDLE_VALUE) return fail(lastSystemError().text);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = lastSystemError().text;
+        return nullptr;
+    }
     const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDWR | _O_BINARY);
     if (fd < 0) {
         CloseHandle(handle);
-        return fail("no file descriptor is free");
+        reason = "no file descriptor is free";
+        return nullptr;
     }
     std::FILE* file = _fdopen(fd, "w+b");
     if (!file) {
         _close(fd);
-        return fail("no stream is free");
+        reason = "no stream is free";
     }
     return file;
 }
