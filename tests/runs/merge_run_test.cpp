@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "runs/duplicate_items.h"
 #include "runs/folder_walk.h"
@@ -55,6 +56,29 @@ std::vector<std::string> FolderEntriesOf(const std::string& path) {
     auto entries = runs::WalkFolders(*session->StoreList()->MainStore()->TopFolder()).entries;
     session->CloseSession();
     return entries;
+}
+
+// Each folder below the top as libpff reads it, with the classes of its items
+// ("\\Contacts: IPM.Appointment IPM.Contact"), sorted. Unlike the folder paths of items and of
+// readpst's export, it tells like-named siblings apart by what they hold.
+std::vector<std::string> LibpffFolders(const std::string& path) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+    for (const auto& line : test_support::Lines(test_support::PypffSummary(path).output)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+        if (fields.size() < 3) continue;
+        if (fields[0] == "FOLDER") folders.push_back({fields[1], {}});
+        if (fields[0] == "ITEM" && !folders.empty()) folders.back().second.push_back(fields[2]);  // listed after its folder
+    }
+    std::vector<std::string> described;
+    for (auto& [folder, classes] : folders) {
+        std::sort(classes.begin(), classes.end());
+        described.push_back(folder + ":");
+        for (const auto& itemClass : classes) described.back() += " " + itemClass;
+    }
+    std::sort(described.begin(), described.end());
+    return described;
 }
 
 // libpff reads `path` with exactly `expected`, readpst with what it reads of `sources`, and our
@@ -132,7 +156,8 @@ TEST(MergeRun, AStoreWithItselfHoldsItsItemsTwiceOrWithDedupeOnce) {
 
 // The fixture renames aspose-source's Calendar to Contacts, before the Contacts that holds a
 // contact: merged with aspose-source, its first Contacts joins aspose-source's and its second
-// stays a folder of its own; merged with itself, each Contacts keeps its own item once.
+// stays a folder of its own; merged with itself, each Contacts keeps its own item once. readpst
+// counts like-named siblings together; libpff's folders and our own walk tell them apart.
 TEST(MergeRun, LikeNamedSiblingsOfOneSourceStayApart) {
     test_support::DamagedCopy twins("aspose-source.pst");
     twins.replaceText("Calendar", "Contacts");
@@ -146,12 +171,16 @@ TEST(MergeRun, LikeNamedSiblingsOfOneSourceStayApart) {
     EXPECT_NE(std::find(entries.begin(), entries.end(), "\\\\Outlook\\Contacts[2]\\IPM.Appointment"), entries.end());
     EXPECT_NE(std::find(entries.begin(), entries.end(), "\\\\Outlook\\Contacts[1]\\IPM.Contact"), entries.end());
     EXPECT_NE(std::find(entries.begin(), entries.end(), "\\\\Outlook\\Calendar[1]\\IPM.Appointment"), entries.end());
+    const auto folders = LibpffFolders(scratch.file("both.pst"));
+    for (const std::string contacts : {"\\\\Contacts: IPM.Appointment IPM.Contact", "\\\\Contacts: IPM.Contact"})
+        EXPECT_EQ(std::count(folders.begin(), folders.end(), contacts), 1) << contacts;
 
     const auto itself = Merge(Request(scratch.file("self.pst"), {source, source}, true));
     ASSERT_TRUE(itself.report) << itself.earlyStop.value_or("");
     EXPECT_EQ(itself.report->itemsCopied, 16u);
     ExpectStoreHolds(scratch.file("self.pst"), LibpffItems(source), {source});
     EXPECT_EQ(FolderEntriesOf(scratch.file("self.pst")), FolderEntriesOf(source));
+    EXPECT_EQ(LibpffFolders(scratch.file("self.pst")), LibpffFolders(source));
 }
 
 // Protected sources of both formats into a new protected ANSI file.

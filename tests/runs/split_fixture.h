@@ -92,6 +92,20 @@ inline std::vector<LibpffItem> Where(const std::vector<LibpffItem>& items,
     return kept;
 }
 
+// The name a folder of readpst's export is counted under. readpst works on each folder in a
+// process of its own, and of two like-named siblings, the one whose process makes its directory
+// second gets the name with "1" added ("Contacts1"; a third, "2"): which one that is varies from
+// run to run. So a numbered name beside a directory of the plain name counts as the plain name,
+// and like-named siblings are counted together, as libpff's folder paths count them (a folder
+// really named "Contacts1" beside a "Contacts" would be counted with it too).
+inline std::string CountedFolderName(const std::filesystem::path& folder) {
+    const std::string name = folder.filename().string();
+    const auto plainLength = name.find_last_not_of("0123456789") + 1;  // 0 when all digits
+    if (plainLength == 0 || plainLength == name.size() || name[plainLength] == '0') return name;
+    const std::string plain = name.substr(0, plainLength);
+    return std::filesystem::is_directory(folder.parent_path() / plain) ? plain : name;
+}
+
 // Messages per folder as readpst exports them (the folder below the top written as libpff's
 // script writes it, each backslash doubled); readpst failing fails the test. The export goes to
 // a scratch folder of its own, never beside the store: a sample's folder is not ours to write,
@@ -108,8 +122,12 @@ inline std::map<std::string, int> ReadpstCounts(const std::string& path) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::string folder;
+        fs::path exported = work;
         const auto relative = fs::relative(entry.path().parent_path(), work);
-        for (auto part = std::next(relative.begin()); part != relative.end(); ++part) folder += "\\\\" + part->string();
+        for (auto part = relative.begin(); part != relative.end(); ++part) {
+            exported /= *part;
+            if (part != relative.begin()) folder += "\\\\" + CountedFolderName(exported);  // the first: the store
+        }
         ++counts[folder];
     }
     return counts;
