@@ -155,7 +155,7 @@ MessageContent readMessageForCopy(const Message& source, const NameToIdMap& sour
         return content;
     }
     try {
-        checkStoredMessage(source.node());
+        checkStoredMessage(source);
     } catch (const Error& e) {
         if (e.status() != Status::Corrupt) throw;
         // Damage is never copied: the whole message is read instead, which fails when the

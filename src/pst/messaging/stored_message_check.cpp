@@ -20,6 +20,13 @@ void checkTable(const ndb::Node& node) {
     }
 }
 
+void checkNode(const ndb::Node& node, int nesting);
+
+void checkSubnodes(const ndb::Node& node, int nesting) {
+    if (node.subnodeBid() == 0) return;
+    for (const ndb::Node& sub : node.subnodes()) checkNode(sub, nesting + 1);
+}
+
 void checkNode(const ndb::Node& node, int nesting) {
     if (nesting > kMaxNesting)
         throw Error(Status::Corrupt, "The file is damaged: the message nests more than " + std::to_string(kMaxNesting) + " deep");
@@ -36,12 +43,16 @@ void checkNode(const ndb::Node& node, int nesting) {
         default:
             return;  // a value's own data: its blocks are checked as they are copied
     }
-    if (node.subnodeBid() == 0) return;
-    for (const ndb::Node& sub : node.subnodes()) checkNode(sub, nesting + 1);
+    checkSubnodes(node, nesting);
 }
 
 }  // namespace
 
 void checkStoredMessage(const ndb::Node& message) { checkNode(message, 0); }
+
+void checkStoredMessage(const Message& message) {
+    message.properties().checkValues();
+    checkSubnodes(message.node(), 0);
+}
 
 }  // namespace pst::messaging

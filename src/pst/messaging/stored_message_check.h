@@ -7,11 +7,14 @@
 // never carried into a copy that is then reported sound. Large values in subnodes are not read
 // here: their blocks are checked (CRC) as they are copied. Memory grows with one table.
 
+#include "pst/messaging/message.h"
 #include "pst/ndb/node_database.h"
 
 namespace pst::messaging {
 
 // Throws pst::Error(Corrupt) naming the first structure that does not read.
 void checkStoredMessage(const ndb::Node& message);
+// The same for a message already open, whose property context is not read again.
+void checkStoredMessage(const Message& message);
 
 }  // namespace pst::messaging
