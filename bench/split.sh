@@ -14,7 +14,8 @@
 # `quoravel check` are there on request (--tools names the ones to run, default "cp convert
 # single separate date sender size"); --readpst adds readpst to each round. It prints every
 # round, then the median and the spread of each tool, each as a multiple of cp's median, with
-# the peak resident memory. --quoravel times another executable; --before PATH times a second
+# the median processor time (user and system; it moves less than wall time on a busy machine)
+# and the peak resident memory. --quoravel times another executable; --before PATH times a second
 # one (an earlier build) right after each run of the first, as "TOOL-before", so that the two
 # meet the same load. Last it checks the outputs of the splits of the last round: every
 # output passes `quoravel check` and pffinfo, and the outputs of each split together hold as
@@ -44,7 +45,7 @@ while [ $# -gt 0 ]; do
         --quoravel) quoravel=$2; shift 2 ;;
         --before) before=$2; shift 2 ;;
         --tools) tools=$2; shift 2 ;;
-        -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
         -*) echo "split.sh: unknown option $1" >&2; exit 2 ;;
         *) store=$1; shift ;;
     esac
@@ -71,14 +72,14 @@ results="$work/split-results.txt"
 : > "$results"
 out="$work/split-out"
 
-# measure ROUND NAME COMMAND...: a fresh output folder, a sync, then "%e %M" of the command.
+# measure ROUND NAME COMMAND...: a fresh output folder, a sync, then "%e %M %U %S" of the command.
 measure() {
     local round=$1 name=$2; shift 2
     case " $tools " in *" $name "*) ;; *) [ "$name" = readpst ] || return 0 ;; esac
     rm -rf "$out"; mkdir -p "$out"
     sync
     local timing="$work/split-time.txt"
-    if ! /usr/bin/time -o "$timing" -f "%e %M" "$@" >"$work/split-log-$name.txt" 2>&1; then
+    if ! /usr/bin/time -o "$timing" -f "%e %M %U %S" "$@" >"$work/split-log-$name.txt" 2>&1; then
         echo "split.sh: $name failed in round $round (see $work/split-log-$name.txt)" >&2
         exit 1
     fi
@@ -87,7 +88,7 @@ measure() {
         shift
         rm -rf "$out"; mkdir -p "$out"
         sync
-        /usr/bin/time -o "$timing" -f "%e %M" "$before" "$@" >"$work/split-log-$name-before.txt" 2>&1 ||
+        /usr/bin/time -o "$timing" -f "%e %M %U %S" "$before" "$@" >"$work/split-log-$name-before.txt" 2>&1 ||
             { echo "split.sh: $name-before failed in round $round" >&2; exit 1; }
         echo "$round $name-before $(tail -1 "$timing")" | tee -a "$results"
     fi
@@ -120,7 +121,11 @@ done
 echo
 echo "Store: $store ($(( $(stat -c %s "$store") / 1000000 )) MB), $pairs rounds"
 awk '
-    { secs[$2] = secs[$2] " " $3; if ($4 > peak[$2]) peak[$2] = $4; if (!($2 in seen)) { order[++n] = $2; seen[$2] = 1 } }
+    {
+        secs[$2] = secs[$2] " " $3; cpu[$2] = cpu[$2] " " ($5 + $6)
+        if ($4 > peak[$2]) peak[$2] = $4
+        if (!($2 in seen)) { order[++n] = $2; seen[$2] = 1 }
+    }
     function median(list,    a, k, i, j, t) {
         k = split(list, a, " ")
         for (i = 2; i <= k; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
@@ -129,10 +134,11 @@ awk '
     }
     END {
         cp = median(secs["cp"])
-        printf "%-8s %9s %9s %9s %8s %9s\n", "tool", "median s", "min s", "max s", "x cp", "peak MB"
+        printf "%-8s %9s %9s %9s %8s %9s %9s\n", "tool", "median s", "min s", "max s", "x cp", "cpu s", "peak MB"
         for (i = 1; i <= n; i++) {
-            m = median(secs[order[i]])
-            printf "%-8s %9.2f %9.2f %9.2f %8.2f %9.1f\n", order[i], m, lo, hi, m / cp, peak[order[i]] / 1024
+            m = median(secs[order[i]]); low = lo; high = hi
+            printf "%-8s %9.2f %9.2f %9.2f %8.2f %9.2f %9.1f\n", order[i], m, low, high, m / cp,
+                   median(cpu[order[i]]), peak[order[i]] / 1024
         }
     }' "$results"
 
