@@ -45,7 +45,7 @@ while [ $# -gt 0 ]; do
         --quoravel) quoravel=$2; shift 2 ;;
         --before) before=$2; shift 2 ;;
         --tools) tools=$2; shift 2 ;;
-        -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
         -*) echo "split.sh: unknown option $1" >&2; exit 2 ;;
         *) store=$1; shift ;;
     esac
