@@ -1,9 +1,9 @@
 #pragma once
 // Block reads that stay in one stretch of a file (a message's blocks, which most writers lay out
-// together) are served from a few 32 KB chunks of the file, aligned on 32 KB and read whole, so
+// together) are served from a few 16 KB chunks of the file, aligned on 16 KB and read whole, so
 // that a store copied block for block costs a system call per chunk instead of one per block and
 // reads each chunk once while the reads move about inside it and its neighbours. Reads that jump
-// far go to the file as they are. Holds sixteen chunks (512 KB). Thread-safe.
+// far go to the file as they are. Holds sixteen chunks (256 KB). Thread-safe.
 
 #include <array>
 #include <cstdint>

@@ -87,7 +87,7 @@ TEST(ReadAhead, ABadStretchAheadFailsOnlyTheReadsThatTouchIt) {
 TEST(ReadAhead, ReadsAStretchOnceWhileTheReadsMoveAboutInIt) {
     const CountingReader disk(test_support::SamplePath("aspose-source.pst"));
     ReadAhead ahead(disk);
-    const std::uint64_t start = 0x20000, length = 0x18000;  // 96 KB: three chunks
+    const std::uint64_t start = 0x20000, length = 0x18000;  // 96 KB: several chunks
     for (int message = 0; message < 3; ++message) {
         readAt(ahead, start + length - 512, 512);  // the data tree, after its blocks
         for (std::uint64_t at = start; at + 4096 <= start + length; at += 4096) readAt(ahead, at, 4096);
