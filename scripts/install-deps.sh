@@ -2,6 +2,8 @@
 # Installs what Quoravel needs on Debian, skipping what is already there:
 #   scripts/install-deps.sh               to build, run and test it (scripts/test.sh, CI)
 #   scripts/install-deps.sh --build-only  to build it and make its package (scripts/install.sh)
+#   scripts/install-deps.sh --windows     to test it and also cross-build and test the Windows
+#                                         command line under Wine (scripts/windows.sh)
 set -euo pipefail
 
 # To build the program and its Debian package. What the program needs to run, the package
@@ -11,6 +13,8 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev libjemalloc-dev
   dpkg-dev file  # cpack -G DEB works out the package's dependencies
 )
+# To cross-build the command line for Windows and run its tests under Wine.
+windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine googletest)
 # To test it: GoogleTest, the independent PST readers that judge every file Quoravel writes, a
 # display server for the wizard's screenshots, and the checkers of the installed files and the
 # package.
@@ -29,7 +33,8 @@ pst_extractor=pst-extractor@1.12.0
 case "${1:-}" in
   --build-only) packages=("${build_packages[@]}"); for_tests=false ;;
   "") packages=("${build_packages[@]}" "${test_packages[@]}"); for_tests=true ;;
-  *) echo "usage: $0 [--build-only]" >&2; exit 2 ;;
+  --windows) packages=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"); for_tests=true ;;
+  *) echo "usage: $0 [--build-only | --windows]" >&2; exit 2 ;;
 esac
 
 install_pst_extractor() {

@@ -13,20 +13,8 @@ root=$(pwd)
 build=build-windows
 samples=$(cd "${QUORAVEL_SAMPLES_DIR:-../shared/samples}" && pwd)
 
-# The Linux side: the native program and the readers that judge the files.
-scripts/install-deps.sh
-windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine googletest)
-missing=()
-for package in "${windows_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The Linux side (the native program and the readers that judge the files) and the cross tools.
+scripts/install-deps.sh --windows
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
