@@ -107,7 +107,7 @@ std::vector<Nid> Node::subnodeIds() const {
 std::vector<Node> Node::subnodes() const {
     if (!subnodes_) return {};
     std::lock_guard lock(subnodes_->mutex);
-    if (subnodes_->read) return subnodes_->nodes;  // never changed once read
+    if (subnodes_->nodes) return *subnodes_->nodes;  // never changed once read
     // A read that throws leaves the list unread, to be tried again.
     std::vector<SubnodeEntry> entries;
     db_->collectSubnodes(subnodeBid_, entries);
@@ -115,8 +115,7 @@ std::vector<Node> Node::subnodes() const {
     nodes.reserve(entries.size());
     for (const auto& e : entries) nodes.push_back(db_->makeNode(e.nid, 0, e.dataBid, e.subnodeBid));
     subnodes_->nodes = std::move(nodes);
-    subnodes_->read = true;
-    return subnodes_->nodes;
+    return *subnodes_->nodes;
 }
 
 // ---- Opening ----------------------------------------------------------------------------------

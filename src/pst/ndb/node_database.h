@@ -61,8 +61,7 @@ private:
     std::shared_ptr<const std::vector<Bid>> leaves_;  // the data blocks, in order
     struct Subnodes {
         std::mutex mutex;  // not std::call_once, whose first call costs a system call
-        bool read = false;
-        std::vector<Node> nodes;
+        std::optional<std::vector<Node>> nodes;  // once read
     };
     std::shared_ptr<Subnodes> subnodes_;  // none when the node has no subnodes
 };
