@@ -40,34 +40,52 @@ std::uint64_t mapPageOffset(std::uint64_t range, std::uint8_t pageType) {
 
 AMapRange::AMapRange(std::uint64_t range) : range_(range) {}
 
-void AMapRange::markUsed(std::uint64_t ib, std::uint64_t size) {
-    const std::uint64_t first = (ib - start()) / kBlockAlignment;
-    const std::uint64_t count = size / kBlockAlignment;
-    for (std::uint64_t unit = first; unit < first + count && unit < bits_.size() * 8; ++unit) {
-        bits_[unit / 8] = static_cast<std::uint8_t>(bits_[unit / 8] | (0x80 >> (unit % 8)));
+void AMapRange::markUsed(std::uint64_t ib, std::uint64_t size) { setUnits(ib, size, true); }
+
+void AMapRange::markFree(std::uint64_t ib, std::uint64_t size) { setUnits(ib, size, false); }
+
+// A block of 8 KB covers 128 units: whole bytes are set at once, only the ends bit by bit.
+void AMapRange::setUnits(std::uint64_t ib, std::uint64_t size, bool used) {
+    const std::uint64_t units = bits_.size() * 8;
+    std::uint64_t unit = std::min(units, (ib - start()) / kBlockAlignment);
+    const std::uint64_t end = std::min(units, unit + size / kBlockAlignment);
+    auto setBit = [&](std::uint64_t u) {
+        const auto mask = static_cast<std::uint8_t>(0x80 >> (u % 8));
+        bits_[u / 8] = static_cast<std::uint8_t>(used ? bits_[u / 8] | mask : bits_[u / 8] & ~mask);
+    };
+    for (; unit < end && unit % 8 != 0; ++unit) setBit(unit);
+    const std::uint64_t wholeEnd = end - end % 8;
+    if (unit < wholeEnd) {
+        std::fill(bits_.begin() + static_cast<std::ptrdiff_t>(unit / 8),
+                  bits_.begin() + static_cast<std::ptrdiff_t>(wholeEnd / 8), used ? 0xFF : 0x00);
+        unit = wholeEnd;
     }
+    for (; unit < end; ++unit) setBit(unit);
 }
 
-void AMapRange::markFree(std::uint64_t ib, std::uint64_t size) {
-    const std::uint64_t first = (ib - start()) / kBlockAlignment;
-    const std::uint64_t count = size / kBlockAlignment;
-    for (std::uint64_t unit = first; unit < first + count && unit < bits_.size() * 8; ++unit) {
-        bits_[unit / 8] = static_cast<std::uint8_t>(bits_[unit / 8] & ~(0x80 >> (unit % 8)));
-    }
-}
-
+// Whole bytes used or free, the common case, count at once; the others bit by bit.
 RangeSummary AMapRange::summary() const {
     std::size_t free = 0;
     std::size_t run = 0;
     std::size_t longest = 0;
-    for (std::size_t unit = 0; unit < bits_.size() * 8; ++unit) {
-        const bool used = (bits_[unit / 8] & (0x80 >> (unit % 8))) != 0;
-        if (used) {
+    for (const std::uint8_t byte : bits_) {
+        if (byte == 0xFF) {
             run = 0;
-            continue;
+        } else if (byte == 0x00) {
+            free += 8;
+            run += 8;
+        } else {
+            for (int bit = 7; bit >= 0; --bit) {
+                if ((byte >> bit) & 1) {
+                    run = 0;
+                } else {
+                    ++free;
+                    ++run;
+                }
+                longest = std::max(longest, run);
+            }
         }
-        ++free;
-        longest = std::max(longest, ++run);
+        longest = std::max(longest, run);
     }
     return {static_cast<std::uint16_t>(free), static_cast<std::uint16_t>(longest)};
 }

@@ -48,6 +48,8 @@ public:
     std::vector<std::uint8_t> page(const WriteFormat& format) const;
 
 private:
+    void setUnits(std::uint64_t ib, std::uint64_t size, bool used);
+
     std::uint64_t range_;
     std::array<std::uint8_t, 496> bits_{};
 };
