@@ -322,8 +322,7 @@ std::vector<std::uint8_t> NodeDatabase::readLargeStored(const BlockEntry& entry)
     if (entry.size > kMaxLargeBlockData) {
         damaged("block " + hex(entry.bid) + " at offset " + hex(entry.offset) + " is larger than a block can be");
     }
-    std::vector<std::uint8_t> stored(largeBlockStoredSize(entry.size));
-    blockReads_->read(entry.offset, stored);
+    std::vector<std::uint8_t> stored = blockReads_->read(entry.offset, largeBlockStoredSize(entry.size));
     checkLargeBlock(stored, entry);
     stored.resize(entry.size);
     return stored;
@@ -333,8 +332,7 @@ std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry, std:
     if (entry.size > ndb::maxBlockData(unicode())) {
         damaged("block " + hex(entry.bid) + " at offset " + hex(entry.offset) + " is larger than a block can be");
     }
-    std::vector<std::uint8_t> stored(blockStoredSize(entry.size, unicode()));
-    blockReads_->read(entry.offset, stored);
+    std::vector<std::uint8_t> stored = blockReads_->read(entry.offset, blockStoredSize(entry.size, unicode()));
     checkBlock(stored, unicode(), entry);
     if (crc) *crc = trailerCrc(stored, unicode());
     stored.resize(entry.size);

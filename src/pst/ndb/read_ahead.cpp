@@ -44,21 +44,42 @@ const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t start) {
     return &oldest;
 }
 
-void ReadAhead::read(std::uint64_t offset, std::span<std::uint8_t> out) {
+template <typename Take>
+std::size_t ReadAhead::fromChunks(std::uint64_t offset, std::size_t size, Take take) {
     std::lock_guard lock(mutex_);
-    const bool wanted = near(offset) && out.size() < kChunkSize;
-    nextExpected_ = offset + out.size();
+    const bool wanted = near(offset) && size < kChunkSize;
+    nextExpected_ = offset + size;
     std::size_t done = 0;
-    while (wanted && done < out.size()) {
+    while (wanted && done < size) {
         const std::uint64_t at = offset + done;
         const Chunk* chunk = chunkAt(chunkStart(at));
         if (!chunk || at - chunk->start >= chunk->bytes.size()) break;
         const std::size_t from = static_cast<std::size_t>(at - chunk->start);
-        const std::size_t count = std::min(out.size() - done, chunk->bytes.size() - from);
-        std::copy_n(chunk->bytes.begin() + static_cast<std::ptrdiff_t>(from), count, out.begin() + static_cast<std::ptrdiff_t>(done));
+        const std::size_t count = std::min(size - done, chunk->bytes.size() - from);
+        take(std::span<const std::uint8_t>(chunk->bytes).subspan(from, count));
         done += count;
     }
+    return done;
+}
+
+void ReadAhead::read(std::uint64_t offset, std::span<std::uint8_t> out) {
+    std::size_t at = 0;
+    const std::size_t done = fromChunks(offset, out.size(), [&](std::span<const std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+        at += bytes.size();
+    });
     if (done < out.size()) file_.read(offset, out);  // also what reports a read past the end
+}
+
+std::vector<std::uint8_t> ReadAhead::read(std::uint64_t offset, std::size_t size) {
+    std::vector<std::uint8_t> out;
+    out.reserve(size);
+    fromChunks(offset, size, [&](std::span<const std::uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); });
+    if (out.size() < size) {
+        out.resize(size);
+        file_.read(offset, out);
+    }
+    return out;
 }
 
 }  // namespace pst::ndb

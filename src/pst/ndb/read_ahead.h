@@ -21,6 +21,8 @@ public:
 
     // As FileReader::read.
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
+    // The same into a new vector, whose bytes are not zeroed before they are read.
+    std::vector<std::uint8_t> read(std::uint64_t offset, std::size_t size);
 
 private:
     struct Chunk {
@@ -32,6 +34,10 @@ private:
     // The chunk that starts at `start`, read if it is not held; nullptr when it cannot be read.
     const Chunk* chunkAt(std::uint64_t start);
     bool near(std::uint64_t offset) const;
+    // Hands `take` what the chunks hold of [offset, offset + size), in order, as spans; returns
+    // how many bytes that was (fewer when the read is not worth a chunk or a chunk fails).
+    template <typename Take>
+    std::size_t fromChunks(std::uint64_t offset, std::size_t size, Take take);
 
     const FileReader& file_;
     std::mutex mutex_;

@@ -45,7 +45,7 @@ std::vector<std::uint8_t> readAt(auto& reader, std::uint64_t offset, std::size_t
 }
 
 // Reads forward, back within a stretch, far away, and past the end give what the file holds
-// (or its error), whichever of them the window serves.
+// (or its error), whichever of them the window serves, into a span or into a new vector.
 TEST(ReadAhead, GivesWhatTheFileHoldsWhereverTheReadsGo) {
     const FileReader file(test_support::SamplePath("aspose-source.pst"));
     ReadAhead ahead(file);
@@ -59,9 +59,11 @@ TEST(ReadAhead, GivesWhatTheFileHoldsWhereverTheReadsGo) {
             default: at += random() % 4096; break;                   // forward
         }
         if (at + size > file.size()) at = file.size() - size;
-        ASSERT_EQ(readAt(ahead, at, size), readAt(file, at, size)) << at << " " << size;
+        const auto got = i % 2 == 0 ? readAt(ahead, at, size) : ahead.read(at, size);
+        ASSERT_EQ(got, readAt(file, at, size)) << at << " " << size;
     }
     EXPECT_THROW(readAt(ahead, file.size() - 10, 64), Error);
+    EXPECT_THROW(ahead.read(file.size() - 10, 64), Error);
 }
 
 // The window reads past what was asked for; a bad stretch there does not fail a read that does
