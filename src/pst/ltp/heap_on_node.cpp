@@ -39,10 +39,14 @@ HeapOnNode::HeapOnNode(const ndb::Node& node) : node_(node) {
 // Pages are read and checked when first used: a table's row index is read without the pages of
 // its values, so that listing a folder of a million items does not hold its whole heap.
 const HeapOnNode::Block& HeapOnNode::block(std::size_t i) const {
+    if (pages_->ready[i].load(std::memory_order_acquire)) return *pages_->blocks[i];
     // A page whose check failed is not kept: the next use reads it again and fails again.
     std::lock_guard lock(pages_->mutex);
     auto& page = pages_->blocks[i];
-    if (!page) page = loadBlock(i);
+    if (!page) {
+        page = loadBlock(i);
+        pages_->ready[i].store(true, std::memory_order_release);
+    }
     return *page;
 }
 

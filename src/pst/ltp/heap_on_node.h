@@ -2,6 +2,7 @@
 // The heap-on-node (HN): a node's data blocks seen as a heap of small allocations named by HIDs.
 // The first block carries the HN header; every block ends with a page map of its allocations.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -53,11 +54,12 @@ private:
     };
     // The pages read so far, shared by copies of the heap; each is looked up once. A plain
     // mutex, not std::call_once: glibc's once wakes possible waiters with a system call every
-    // time, and a copy opens a heap for every item.
+    // time, and a copy opens a heap for every item. A page once read is found without the lock.
     struct Pages {
-        explicit Pages(std::size_t count) : blocks(count) {}
+        explicit Pages(std::size_t count) : blocks(count), ready(count) {}
         std::mutex mutex;
         std::vector<std::optional<Block>> blocks;  // never resized, so references stay valid
+        std::vector<std::atomic<bool>> ready;      // blocks[i] is read and will not change
     };
     const Block& block(std::size_t i) const;
     std::optional<std::span<const std::uint8_t>> allocation(Hid hid) const;  // nullopt: none such
