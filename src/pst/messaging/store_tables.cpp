@@ -1,6 +1,7 @@
 #include "pst/messaging/store_tables.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "pst/ltp/pc_builder.h"
 #include "pst/messaging/message_writer.h"
@@ -106,9 +107,14 @@ PropertyMap contentsRowOf(const PropertyMap& message) {
     return row;
 }
 
+// Asked for every property of every item copied: a look-up, not a search of the columns.
 bool isContentsColumn(ltp::PropId id) {
-    return std::any_of(kContentsColumns.begin(), kContentsColumns.end(),
-                       [id](const ltp::TableColumnSpec& column) { return column.id == id; });
+    static const std::bitset<0x10000> columns = [] {
+        std::bitset<0x10000> ids;
+        for (const auto& column : kContentsColumns) ids.set(column.id);
+        return ids;
+    }();
+    return columns.test(id);
 }
 
 std::size_t hierarchyColumnCount() { return kHierarchyColumns.size(); }
