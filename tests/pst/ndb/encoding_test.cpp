@@ -8,6 +8,7 @@
 
 #include "pst/ltp/property_context.h"
 #include "pst/ndb/crc.h"
+#include "pst/ndb/encoding_tables.h"
 #include "pst/ndb/node_database.h"
 #include "support/damaged_copy.h"
 #include "support/samples.h"
@@ -62,6 +63,23 @@ TEST(Encoding, PermutationRoundTripsEveryByte) {
               (std::vector<std::uint8_t>{0x41, 0x36, 0x13, 0x62}));
     decodeBlock(bytes, CryptMethod::Permute, 0x44);
     EXPECT_EQ(bytes, allByteValues());
+}
+
+// Every length and start, so that both the bytes taken 64 at a time and the rest after them are
+// looked up in the table.
+TEST(Encoding, PermutationOfAnyStretchIsTheTableLookUp) {
+    std::vector<std::uint8_t> source(600);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    for (std::size_t start = 0; start < 3; ++start) {
+        for (std::size_t size = 0; size + start <= source.size(); size += size < 140 ? 1 : 61) {
+            const std::span<const std::uint8_t> part(source.data() + start, size);
+            std::vector<std::uint8_t> bytes(part.begin(), part.end());
+            encodeBlock(bytes, CryptMethod::Permute, 0);
+            for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(bytes[i], tables::kTableR[part[i]]) << start << " " << size << " " << i;
+            decodeBlock(bytes, CryptMethod::Permute, 0);
+            ASSERT_EQ(bytes, std::vector<std::uint8_t>(part.begin(), part.end())) << start << " " << size;
+        }
+    }
 }
 
 TEST(Encoding, CyclicRoundTripsAndDependsOnTheBid) {
