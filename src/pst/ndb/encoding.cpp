@@ -2,7 +2,8 @@
 
 #include "pst/ndb/encoding_tables.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Not with MinGW, whose GCC may put 64-byte registers on a stack it does not align for them.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #include <immintrin.h>
 #define QUORAVEL_WIDE_SUBSTITUTE 1
 #endif
