@@ -1,9 +1,10 @@
 #pragma once
 // Block reads that stay in one stretch of a file (a message's blocks, which most writers lay out
-// together) are served from a few 16 KB chunks of the file, aligned on 16 KB and read whole, so
-// that a store copied block for block costs a system call per chunk instead of one per block and
-// reads each chunk once while the reads move about inside it and its neighbours. Reads that jump
-// far go to the file as they are. Holds sixteen chunks (256 KB). Thread-safe.
+// together) are served from a few chunks of the file, aligned on 16 KB and read whole, so that a
+// store copied block for block costs a system call per chunk instead of one per block and reads
+// each chunk once while the reads move about inside it and its neighbours. A chunk is 16 KB, or
+// up to 64 KB while the reads keep running on past the last one. Reads that jump far go to the
+// file as they are. Holds sixteen chunks (at most 1 MB). Thread-safe.
 
 #include <array>
 #include <cstdint>
@@ -31,8 +32,8 @@ private:
         std::uint64_t lastUse = 0;
     };
 
-    // The chunk that starts at `start`, read if it is not held; nullptr when it cannot be read.
-    const Chunk* chunkAt(std::uint64_t start);
+    // The chunk that holds `at`, read if none does; nullptr when it cannot be read.
+    const Chunk* chunkAt(std::uint64_t at);
     bool near(std::uint64_t offset) const;
     // Hands `take` what the chunks hold of [offset, offset + size), in order, as spans; returns
     // how many bytes that was (fewer when the read is not worth a chunk or a chunk fails).
@@ -44,6 +45,8 @@ private:
     std::array<Chunk, 16> chunks_;
     std::uint64_t uses_ = 0;
     std::uint64_t nextExpected_ = UINT64_MAX;  // where the previous read ended
+    std::uint64_t window_ = 0;                 // what the last chunk read took
+    std::uint64_t streakEnd_ = UINT64_MAX;     // where it ended
 };
 
 }  // namespace pst::ndb

@@ -33,9 +33,11 @@ public:
     explicit CountingReader(const std::filesystem::path& path) : FileReader(path) {}
     void read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
         bytes += out.size();
+        ++reads;
         FileReader::read(offset, out);
     }
     mutable std::uint64_t bytes = 0;
+    mutable std::uint64_t reads = 0;
 };
 
 std::vector<std::uint8_t> readAt(auto& reader, std::uint64_t offset, std::size_t size) {
@@ -96,6 +98,19 @@ TEST(ReadAhead, ReadsAStretchOnceWhileTheReadsMoveAboutInIt) {
         readAt(ahead, start + length / 2 - 100, 600);  // across a chunk's end
     }
     EXPECT_LE(disk.bytes, length + 32 * 1024);
+}
+
+// Reads running on through a long stretch take it in growing chunks: 16, 32, then 64 KB a call,
+// reading past the stretch's end no more than the last chunk. (The first read, with nothing
+// before it, goes to the file as it is.)
+TEST(ReadAhead, ReadsALongStretchInGrowingChunks) {
+    const CountingReader disk(test_support::SamplePath("aspose-source.pst"));
+    ReadAhead ahead(disk);
+    const std::uint64_t start = 0x40000, length = 0x80000;  // 512 KB
+    ASSERT_GE(disk.size(), start + length + 0x10000);
+    for (std::uint64_t at = start; at < start + length; at += 512) readAt(ahead, at, 512);
+    EXPECT_EQ(disk.reads, 3u + (length - 48 * 1024 + 64 * 1024 - 1) / (64 * 1024));
+    EXPECT_LT(disk.bytes, length + 64 * 1024);
 }
 
 }  // namespace
