@@ -90,6 +90,7 @@ void OutputFile::writeChunks() {
         try {
             writeThrough(chunk.offset, chunk.bytes);
             for (const auto& patch : chunk.patches) writeThrough(patch.offset, patch.bytes);
+            file_.startWriteBack(chunk.offset, chunk.bytes.size());
         } catch (const Error& e) {
             error = e.what();
         }

@@ -5,7 +5,8 @@
 // through a buffer. Full buffers are written by a
 // thread of their own, so that copying bytes into the OS overlaps with building the next ones;
 // a write that fails there fails every later call. The file is synced before the header that
-// makes it a valid store is written.
+// makes it a valid store is written; each buffer written is handed on to the disk at once, so
+// that this sync finds little left to do.
 
 #include <condition_variable>
 #include <cstdint>

@@ -41,6 +41,9 @@ public:
     bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);  // all of them
     bool resize(std::uint64_t size);  // grows with zeros
     bool sync();
+    // Asks the OS to start putting these written bytes on disk and returns without waiting, so
+    // that the sync at the end finds little left to do. Only a hint: nothing fails.
+    void startWriteBack(std::uint64_t offset, std::uint64_t length);
     bool close();
 
 private:

@@ -87,6 +87,15 @@ bool SystemFile::resize(std::uint64_t size) { return ::ftruncate(fdOf(handle_), 
 
 bool SystemFile::sync() { return ::fsync(fdOf(handle_)) == 0; }
 
+void SystemFile::startWriteBack(std::uint64_t offset, std::uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fdOf(handle_), static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)offset;
+    (void)length;
+#endif
+}
+
 bool SystemFile::close() { return ::close(fdOf(std::exchange(handle_, kClosed))) == 0; }
 
 // renameat2 where the file system has it, else a hard link (the name is taken atomically either

@@ -165,6 +165,9 @@ bool SystemFile::resize(std::uint64_t size) {
 
 bool SystemFile::sync() { return FlushFileBuffers(handleOf(handle_)) != 0; }
 
+// Windows' lazy writer starts on written bytes by itself.
+void SystemFile::startWriteBack(std::uint64_t, std::uint64_t) {}
+
 bool SystemFile::close() { return CloseHandle(handleOf(std::exchange(handle_, kClosed))) != 0; }
 
 // Without MOVEFILE_REPLACE_EXISTING the move fails on any name that stands; write-through makes
