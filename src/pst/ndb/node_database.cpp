@@ -122,7 +122,7 @@ std::vector<Node> Node::subnodes() const {
 
 NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& header)
     : file_(std::move(file)),
-      blockReads_(std::make_unique<ReadAhead>(*file_)),
+      blockReads_(std::make_unique<ReadAhead>(*file_, ReadAhead::kGrowingChunks)),
       pageReads_(std::make_unique<ReadAhead>(*file_)),
       header_(header),
       blocks_(std::make_unique<BlockCache>(kBlockCacheBytes)),

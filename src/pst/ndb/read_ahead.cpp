@@ -7,10 +7,7 @@ namespace pst::ndb {
 namespace {
 // Small enough that a chunk holds little of the messages of other folders, which a copy going
 // folder by folder reads again later: 16 KB chunks read 1.25 times a store's size, 32 KB ones 1.45.
-constexpr std::uint64_t kChunkSize = 16 * 1024;
-// Reads that go on past the last chunk read take twice as much at once, up to this: a 20,000-item
-// convert makes 54,000 reads of the file instead of 82,000, for 12 % more bytes read.
-constexpr std::uint64_t kMaxWindow = 64 * 1024;
+constexpr std::uint64_t kChunkSize = ReadAhead::kFixedChunks;
 // A read this close to where the previous one ended belongs to the same stretch of blocks: past
 // it (padding, pages between blocks, the messages of other folders a folder's copy skips) or back
 // within it (writers put a node's data tree and subnode tree after the blocks they list).
@@ -34,8 +31,9 @@ const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
     }
     const std::uint64_t start = chunkStart(at);
     if (start >= file_.size()) return nullptr;
-    // A message's blocks in fewer system calls, and little read past its end.
-    window_ = start == streakEnd_ ? std::min(window_ * 2, kMaxWindow) : kChunkSize;
+    // Reads that go on past the last chunk read take twice as much at once, up to the largest
+    // chunk: a message's blocks in fewer system calls, and little read past its end.
+    window_ = start == streakEnd_ ? std::min(window_ * 2, largestChunk_) : kChunkSize;
     streakEnd_ = start + window_;
     Chunk& oldest = *std::min_element(chunks_.begin(), chunks_.end(),
                                       [](const Chunk& a, const Chunk& b) { return a.lastUse < b.lastUse; });

@@ -2,9 +2,9 @@
 // Block reads that stay in one stretch of a file (a message's blocks, which most writers lay out
 // together) are served from a few chunks of the file, aligned on 16 KB and read whole, so that a
 // store copied block for block costs a system call per chunk instead of one per block and reads
-// each chunk once while the reads move about inside it and its neighbours. A chunk is 16 KB, or
-// up to 64 KB while the reads keep running on past the last one. Reads that jump far go to the
-// file as they are. Holds sixteen chunks (at most 1 MB). Thread-safe.
+// each chunk once while the reads move about inside it and its neighbours. A chunk is 16 KB, or,
+// where the owner allows, up to 64 KB while the reads keep running on past the last one. Reads
+// that jump far go to the file as they are. Holds sixteen chunks. Thread-safe.
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,14 @@ namespace pst::ndb {
 
 class ReadAhead {
 public:
-    explicit ReadAhead(const FileReader& file) : file_(file) {}
+    // Chunks of 16 KB, 256 KB in all.
+    static constexpr std::uint64_t kFixedChunks = 16 * 1024;
+    // Chunks that grow to 64 KB while the reads run on (1 MB in all): a 20,000-item convert
+    // makes 54,000 reads of the file instead of 82,000, for 12 % more bytes read.
+    static constexpr std::uint64_t kGrowingChunks = 64 * 1024;
+
+    explicit ReadAhead(const FileReader& file, std::uint64_t largestChunk = kFixedChunks)
+        : file_(file), largestChunk_(largestChunk) {}
 
     // As FileReader::read.
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
@@ -41,6 +48,7 @@ private:
     std::size_t fromChunks(std::uint64_t offset, std::size_t size, Take take);
 
     const FileReader& file_;
+    const std::uint64_t largestChunk_;
     std::mutex mutex_;
     std::array<Chunk, 16> chunks_;
     std::uint64_t uses_ = 0;

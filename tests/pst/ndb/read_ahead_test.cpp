@@ -105,7 +105,7 @@ TEST(ReadAhead, ReadsAStretchOnceWhileTheReadsMoveAboutInIt) {
 // before it, goes to the file as it is.)
 TEST(ReadAhead, ReadsALongStretchInGrowingChunks) {
     const CountingReader disk(test_support::SamplePath("aspose-source.pst"));
-    ReadAhead ahead(disk);
+    ReadAhead ahead(disk, ReadAhead::kGrowingChunks);
     const std::uint64_t start = 0x40000, length = 0x80000;  // 512 KB
     ASSERT_GE(disk.size(), start + length + 0x10000);
     for (std::uint64_t at = start; at < start + length; at += 512) readAt(ahead, at, 512);
