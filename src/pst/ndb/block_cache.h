@@ -54,8 +54,7 @@ public:
         entries_[at].cost = cost;
         used_ += cost;
         pushFront(at);
-        ++count_;
-        if (count_ * 2 > slots_.size()) grow();  // kept at most half full, so probes stay short
+        if (2 * (entries_.size() - free_.size()) > slots_.size()) grow();  // at most half full, so probes stay short
         slots_[slotOf(key)] = at;
     }
 
@@ -109,7 +108,6 @@ private:
         used_ -= entries_[at].cost;
         entries_[at].value.reset();
         free_.push_back(at);
-        --count_;
     }
     // Empties a slot of the linear-probing table and moves up the entries after it that would
     // no longer be found past the gap.
@@ -139,7 +137,6 @@ private:
     mutable std::mutex mutex_;
     std::size_t capacity_;
     std::size_t used_ = 0;
-    std::size_t count_ = 0;
     std::uint64_t hits_ = 0;
     std::uint64_t misses_ = 0;
     std::vector<Entry> entries_;

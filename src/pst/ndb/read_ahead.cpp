@@ -5,8 +5,6 @@
 namespace pst::ndb {
 
 namespace {
-// Small enough that a chunk holds little of the messages of other folders, which a copy going
-// folder by folder reads again later: 16 KB chunks read 1.25 times a store's size, 32 KB ones 1.45.
 constexpr std::uint64_t kChunkSize = ReadAhead::kFixedChunks;
 // A read this close to where the previous one ended belongs to the same stretch of blocks: past
 // it (padding, pages between blocks, the messages of other folders a folder's copy skips) or back

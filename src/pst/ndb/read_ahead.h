@@ -18,7 +18,9 @@ namespace pst::ndb {
 
 class ReadAhead {
 public:
-    // Chunks of 16 KB, 256 KB in all.
+    // Chunks of 16 KB, 256 KB in all: small enough that a chunk holds little of the messages of
+    // other folders, which a copy going folder by folder reads again later (16 KB chunks read
+    // 1.25 times a store's size, 32 KB ones 1.45).
     static constexpr std::uint64_t kFixedChunks = 16 * 1024;
     // Chunks that grow to 64 KB while the reads run on (1 MB in all): a 20,000-item convert
     // makes 54,000 reads of the file instead of 82,000, for 12 % more bytes read.
