@@ -22,7 +22,7 @@ bool ReadAhead::near(std::uint64_t offset) const {
 
 const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
     for (auto& chunk : chunks_) {
-        if (chunk.start != UINT64_MAX && at >= chunk.start && at - chunk.start < chunk.bytes.size()) {
+        if (chunk.start != UINT64_MAX && at >= chunk.start && at - chunk.start < chunk.size) {
             chunk.lastUse = ++uses_;
             return &chunk;
         }
@@ -36,9 +36,10 @@ const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
     Chunk& oldest = *std::min_element(chunks_.begin(), chunks_.end(),
                                       [](const Chunk& a, const Chunk& b) { return a.lastUse < b.lastUse; });
     oldest.start = UINT64_MAX;
-    oldest.bytes.resize(static_cast<std::size_t>(std::min(window_, file_.size() - start)));
+    if (!oldest.buffer) oldest.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(largestChunk_);
+    oldest.size = static_cast<std::size_t>(std::min(window_, file_.size() - start));
     try {
-        file_.read(start, oldest.bytes);
+        file_.read(start, {oldest.buffer.get(), oldest.size});
     } catch (...) {
         return nullptr;  // the caller's own read reports what is wrong
     }
@@ -56,10 +57,10 @@ std::size_t ReadAhead::fromChunks(std::uint64_t offset, std::size_t size, Take t
     while (wanted && done < size) {
         const std::uint64_t at = offset + done;
         const Chunk* chunk = chunkAt(at);
-        if (!chunk || at - chunk->start >= chunk->bytes.size()) break;
+        if (!chunk || at - chunk->start >= chunk->size) break;
         const std::size_t from = static_cast<std::size_t>(at - chunk->start);
-        const std::size_t count = std::min(size - done, chunk->bytes.size() - from);
-        take(std::span<const std::uint8_t>(chunk->bytes).subspan(from, count));
+        const std::size_t count = std::min(size - done, chunk->size - from);
+        take(chunk->bytes().subspan(from, count));
         done += count;
     }
     return done;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -37,8 +38,13 @@ public:
 private:
     struct Chunk {
         std::uint64_t start = UINT64_MAX;
-        std::vector<std::uint8_t> bytes;
+        // Room for the largest chunk, taken once and never zeroed: growing a vector to each
+        // new chunk's size zeroed up to 64 KB before every read that then overwrote it.
+        std::unique_ptr<std::uint8_t[]> buffer;
+        std::size_t size = 0;
         std::uint64_t lastUse = 0;
+
+        std::span<const std::uint8_t> bytes() const { return {buffer.get(), size}; }
     };
 
     // The chunk that holds `at`, read if none does; nullptr when it cannot be read.
