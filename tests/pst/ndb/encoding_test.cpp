@@ -33,7 +33,7 @@ TEST(Crc, MatchesKnownValues) {
 }
 
 // The CRC a bit at a time, as the format defines it: the reference for the fast paths, which
-// take different routes for short data, for whole 64- and 16-byte runs and for what is left.
+// take different routes for short data, for whole 256-, 64- and 16-byte runs and for what is left.
 std::uint32_t crcBitByBit(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
     for (const std::uint8_t byte : bytes) {
         crc ^= byte;
@@ -46,7 +46,8 @@ TEST(Crc, EveryLengthAndStartAgreesWithTheBitwiseDefinition) {
     std::vector<std::uint8_t> bytes(8192 + 77);
     std::uint32_t seed = 12345;
     for (auto& byte : bytes) byte = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
-    for (std::size_t size = 0; size <= 300; ++size) {
+    // Past 2 * 256 + 64 + 16, so that each fast path meets every way of ending.
+    for (std::size_t size = 0; size <= 700; ++size) {
         for (const std::uint32_t initial : {0u, 0xFFFFFFFFu, 0x12345678u}) {
             const auto part = std::span<const std::uint8_t>(bytes).subspan(size % 13, size);
             ASSERT_EQ(crc32(part, initial), crcBitByBit(part, initial)) << size << " " << initial;
