@@ -2,6 +2,7 @@
 
 #include "wizard/shell/services.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ QString PrivateFolder() {
 }
 }  // namespace
 
-SingleInstance::SingleInstance() : m_lock(LockPath()) {
+SingleInstance::SingleInstance() : m_path(LockPath()), m_lock(m_path) {
     // A wizard may run for days: never call a lock stale by its age. It is still stale as soon
     // as the process named in it is gone.
     m_lock.setStaleLockTime(0);
@@ -58,7 +59,21 @@ QString SingleInstance::LockPath() {
 
 bool SingleInstance::TryAcquire() {
     if (m_lock.tryLock(0)) return true;
-    return m_lock.error() != QLockFile::LockFailedError;
+    if (m_lock.error() != QLockFile::LockFailedError) return true;
+    if (!IsUnwrittenAndOld()) return false;
+    m_lock.removeStaleLockFile();
+    return m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError;
+}
+
+// A wizard killed between creating its lock and writing itself into it leaves a lock that names
+// no process to look for. A fresh one may be another wizard still writing it; once older than
+// that takes, it would keep every wizard out until the user found and deleted it.
+bool SingleInstance::IsUnwrittenAndOld() const {
+    qint64 pid = 0;
+    QString hostName, appName;
+    if (m_lock.getLockInfo(&pid, &hostName, &appName)) return false;
+    const QFileInfo lock(m_path);
+    return lock.exists() && lock.lastModified().secsTo(QDateTime::currentDateTime()) > kUnwrittenLockSeconds;
 }
 
 bool EnsureSingleInstance(SingleInstance& instance, Services& services) {

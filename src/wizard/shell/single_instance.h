@@ -2,7 +2,8 @@
 // Keeps Quoravel to one running wizard per user: a lock file in the user's runtime folder
 // (XDG_RUNTIME_DIR), or, where the session has none, in a private folder in the user's cache
 // folder. Both belong to the user alone, so another user neither shares the lock nor can plant
-// a file that blocks it. A lock left by a crashed wizard (its process is gone) never blocks.
+// a file that blocks it. A lock left by a crashed wizard (its process is gone, or it died before
+// writing itself into the lock) never blocks.
 
 #include <QLockFile>
 #include <QString>
@@ -24,6 +25,12 @@ public:
     static QString LockPath();
 
 private:
+    // How long a lock that names no process may be another wizard still writing it.
+    static constexpr int kUnwrittenLockSeconds = 10;
+
+    bool IsUnwrittenAndOld() const;
+
+    QString m_path;
     QLockFile m_lock;
 };
 

@@ -67,8 +67,8 @@ private slots:
         first.setProcessEnvironment(environment);
         first.start(QUORAVEL_BINARY, {});
         QVERIFY(first.waitForStarted());
-        // Taken once the lock names its owner: a lock killed between creating the file and writing
-        // the owner into it stays empty, and an empty lock is never taken for stale.
+        // Taken once the lock names its owner: a fresh lock that names no one may be a wizard still
+        // writing it, and is not taken for stale.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(SingleInstance::LockPath()).size() > 0, 15000);
 
         ScriptedServices services;
@@ -123,6 +123,30 @@ private slots:
         {
             SingleInstance instance;
             QCOMPARE(instance.TryAcquire(), acquired);
+        }
+        QFile::remove(SingleInstance::LockPath());
+    }
+
+    // A wizard killed between creating the lock and writing itself into it leaves it empty: while
+    // fresh it may be a wizard still writing it, once old it blocks nobody.
+    void anEmptyLockBlocksOnlyWhileFresh_data() {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("acquired");
+        QTest::newRow("fresh") << 0 << false;
+        QTest::newRow("a minute old") << 60 << true;
+    }
+    void anEmptyLockBlocksOnlyWhileFresh() {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, acquired);
+        QFile lock(SingleInstance::LockPath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        lock.close();
+        {
+            ScriptedServices services;
+            SingleInstance instance;
+            QCOMPARE(EnsureSingleInstance(instance, services), acquired);
+            QCOMPARE(services.notices.isEmpty(), acquired);
         }
         QFile::remove(SingleInstance::LockPath());
     }
