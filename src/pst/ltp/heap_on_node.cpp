@@ -20,14 +20,16 @@ constexpr std::size_t kFirstHeaderSize = 12;  // HNHDR
 
 }  // namespace
 
-HeapOnNode::HeapOnNode(const ndb::Node& node) : node_(node) {
+HeapOnNode::HeapOnNode(const ndb::Node& node) : node_(node), largePages_(node.database()->largePages()) {
     const std::size_t count = node.blockCount();
     if (count == 0) damaged(node.nid(), "is empty");
     // A heap's blocks each hold their own allocations: a data tree that names one block twice would
-    // let a small file pose as a huge heap, so it is refused.
-    std::unordered_set<ndb::Bid> distinct;
-    for (ndb::Bid bid : node.dataBlockIds()) {
-        if (!distinct.insert(ndb::bidKey(bid)).second) damaged(node.nid(), "names block " + hex(bid) + " twice");
+    // let a small file pose as a huge heap, so it is refused. (Most heaps have one block.)
+    if (count > 1) {
+        std::unordered_set<ndb::Bid> distinct;
+        for (ndb::Bid bid : node.dataBlockIds()) {
+            if (!distinct.insert(ndb::bidKey(bid)).second) damaged(node.nid(), "names block " + hex(bid) + " twice");
+        }
     }
     pages_ = std::make_shared<Pages>(count);
     const auto& first = *block(0).bytes;
@@ -82,9 +84,8 @@ std::span<const std::uint8_t> HeapOnNode::get(Hid hid) const {
 // A HID is its type (5 bits), its index in its block and the block's index: 11 and 16 bits, in
 // files with 4 KiB pages (whose blocks hold more allocations) 14 and 13 bits.
 std::optional<std::span<const std::uint8_t>> HeapOnNode::allocation(Hid hid) const {
-    const bool large = node_.database()->largePages();
-    const std::size_t index = (hid >> 5) & (large ? 0x3FFF : 0x7FF);
-    const std::size_t blockIndex = hid >> (large ? 19 : 16);
+    const std::size_t index = (hid >> 5) & (largePages_ ? 0x3FFF : 0x7FF);
+    const std::size_t blockIndex = hid >> (largePages_ ? 19 : 16);
     if (!hnidIsHid(hid) || index == 0 || blockIndex >= pages_->blocks.size()) return std::nullopt;
     const Block& block = this->block(blockIndex);
     if (index >= block.starts.size()) return std::nullopt;

@@ -66,6 +66,7 @@ private:
     Block loadBlock(std::size_t i) const;
 
     ndb::Node node_;
+    bool largePages_ = false;  // the file's, asked for by every look-up
     std::uint8_t clientSig_ = 0;
     Hid userRoot_ = 0;
     std::shared_ptr<Pages> pages_;

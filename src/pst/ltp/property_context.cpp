@@ -50,7 +50,10 @@ std::optional<PropType> PropertyContext::typeOf(PropId id) const {
 }
 
 void PropertyContext::checkValues() const {
-    for (const auto& e : entries_) (void)sizeOf(e.id);  // a subnode's value is sized through its data tree, not read
+    for (const auto& e : entries_) {
+        // A subnode's value is sized through its data tree, not read.
+        if (inlineSize(e) == 0) checkSize(e, heap_.hnidSize(e.value));
+    }
 }
 
 // Values of up to four bytes sit in the record itself; larger ones are named by an HNID. A type
