@@ -140,19 +140,39 @@ std::optional<PropertyValue> TableContext::cell(std::size_t row, PropId id) cons
     const TableColumn* column = this->column(id);
     if (!column) return std::nullopt;
     const RowView view = rowBytes(row);
-    const auto bytes = view.bytes;
-    const std::uint8_t bits = bytes[bitmapOffset_ + column->cellBit / 8];
-    if ((bits & (0x80 >> (column->cellBit % 8))) == 0) return std::nullopt;
+    const std::uint8_t* cellAt = cellIn(view.bytes, *column);
+    if (!cellAt) return std::nullopt;
 
     PropertyValue value;
     value.type = column->type;
-    const std::uint8_t* cellAt = bytes.data() + column->offset;
     if (const std::size_t size = inlineSize(*column, cellAt)) {
         value.bytes.assign(cellAt, cellAt + size);
     } else {
         value.bytes = heap_.readHnid(util::le32(cellAt));
     }
     return value;
+}
+
+const std::uint8_t* TableContext::cellIn(std::span<const std::uint8_t> row, const TableColumn& column) const {
+    const std::uint8_t bits = row[bitmapOffset_ + column.cellBit / 8];
+    if ((bits & (0x80 >> (column.cellBit % 8))) == 0) return nullptr;
+    return row.data() + column.offset;
+}
+
+void TableContext::checkCells() const {
+    for (std::size_t row = 0; row < rowCount_; ++row) {
+        const RowView view = rowBytes(row);
+        for (const auto& column : columns_) {
+            const std::uint8_t* cellAt = cellIn(view.bytes, column);
+            if (!cellAt || inlineSize(column, cellAt) != 0) continue;
+            const std::uint32_t hnid = util::le32(cellAt);
+            if (hnidIsHid(hnid)) {
+                (void)heap_.get(hnid);
+            } else {
+                (void)heap_.readHnid(hnid);  // a subnode's data, read whole as cell() reads it
+            }
+        }
+    }
 }
 
 // A type this engine does not know takes its column's width: four bytes are an HNID when they

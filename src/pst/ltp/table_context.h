@@ -36,6 +36,9 @@ public:
     // Throws pst::Error(Corrupt) unless every record of the row index names a row of its own
     // whose dwRowID is the record's key.
     void checkRowIndex() const;
+    // Throws pst::Error(Corrupt) unless every cell's value is where it says, as cell() would
+    // find it, without copying the values.
+    void checkCells() const;
 
 private:
     // The bytes of a row, and the block that holds them alive when the rows are in a subnode.
@@ -48,6 +51,8 @@ private:
     void readRowMatrix(std::uint32_t rows);
     RowView rowBytes(std::size_t row) const;
     const TableColumn* column(PropId id) const;
+    // Where a column's cell lies in a row; null when its existence bit is clear.
+    const std::uint8_t* cellIn(std::span<const std::uint8_t> row, const TableColumn& column) const;
     std::size_t inlineSize(const TableColumn& column, const std::uint8_t* cell) const;  // 0: behind an HNID
 
     ndb::Node node_;

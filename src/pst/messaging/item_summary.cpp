@@ -1,7 +1,7 @@
 #include "pst/messaging/item_summary.h"
 
-#include <algorithm>
 #include <array>
+#include <bitset>
 
 #include "pst/error.h"
 #include "pst/messaging/property_tags.h"
@@ -90,8 +90,14 @@ std::string ItemSummary::body() const {
 
 std::int32_t ItemSummary::flags() const { return static_cast<std::int32_t>(integer(tag::kMessageFlags).value_or(0)); }
 
+// Asked for every property of every item copied: a look-up, not a search of the tags.
 bool ItemSummary::reads(ltp::PropId id) {
-    return std::find(kSummaryTags.begin(), kSummaryTags.end(), id) != kSummaryTags.end();
+    static const std::bitset<0x10000> summary = [] {
+        std::bitset<0x10000> ids;
+        for (const auto tag : kSummaryTags) ids.set(tag);
+        return ids;
+    }();
+    return summary.test(id);
 }
 
 std::int32_t withRead(std::int32_t flags, bool read) { return withBit(flags, kMessageFlagRead, read); }

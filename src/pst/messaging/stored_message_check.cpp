@@ -15,9 +15,7 @@ constexpr int kMaxNesting = 64;
 void checkTable(const ndb::Node& node) {
     const ltp::TableContext table(node);
     table.checkRowIndex();
-    for (std::size_t row = 0; row < table.rowCount(); ++row) {
-        for (const auto& column : table.columns()) (void)table.cell(row, column.id);
-    }
+    table.checkCells();
 }
 
 void checkNode(const ndb::Node& node, int nesting);
