@@ -32,13 +32,15 @@ BTreeOnHeap::BTreeOnHeap(const HeapOnNode& heap, Hid header) : heap_(heap) {
 
 void BTreeOnHeap::forEach(const std::function<void(std::span<const std::uint8_t>, std::span<const std::uint8_t>)>& visit) const {
     if (root_ == 0) return;  // an empty tree
+    // Only a tree with index levels can reach an allocation twice; most (a message's properties)
+    // are one leaf, for which a set of the allocations seen would cost more than the walk.
     std::unordered_set<Hid> seen;
     walk(root_, indexLevels_, seen, visit);
 }
 
 void BTreeOnHeap::walk(Hid hid, int level, std::unordered_set<Hid>& seen,
                        const std::function<void(std::span<const std::uint8_t>, std::span<const std::uint8_t>)>& visit) const {
-    if (!seen.insert(hid).second) damaged(heap_.node().nid(), "reaches allocation " + hex(hid) + " twice");
+    if (indexLevels_ > 0 && !seen.insert(hid).second) damaged(heap_.node().nid(), "reaches allocation " + hex(hid) + " twice");
     const auto records = heap_.get(hid);
     const std::size_t recordSize = keySize_ + (level > 0 ? 4u : dataSize_);
     if (records.size() % recordSize != 0) {
