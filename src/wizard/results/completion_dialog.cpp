@@ -5,6 +5,7 @@
 #include "wizard/shell/hand_off.h"
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/link_label.h"
+#include "wizard/shell/plain_tool_tip.h"
 #include "wizard/shell/resource_images.h"
 #include "wizard/shell/services.h"
 
@@ -103,13 +104,13 @@ COstrelNewPSTFilesDlg::COstrelNewPSTFilesDlg(QWidget* parent) : QuoravelDialog(p
 void COstrelNewPSTFilesDlg::SetReport(const runs::RunReport& report) {
     m_report = report;
     control<LinkLabel>(1109)->setText(QString::fromStdString(report.outputFolder));
-    control<LinkLabel>(1109)->setToolTip(QString::fromStdString(report.outputFolder));
+    control<LinkLabel>(1109)->setToolTip(PlainToolTip(QString::fromStdString(report.outputFolder)));
     m_files->setRowCount(0);
     for (const std::string& path : report.outputs) {
         const int row = m_files->rowCount();
         m_files->insertRow(row);
         auto* item = new QTableWidgetItem(ResourceIcon(198), QString::fromStdString(path));
-        item->setToolTip(item->text());
+        item->setToolTip(PlainToolTip(item->text()));
         m_files->setItem(row, 0, item);
     }
     ShowSummary(report);

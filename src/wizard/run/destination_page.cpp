@@ -5,6 +5,7 @@
 #include "wizard/shell/info_button.h"
 #include "wizard/shell/link_label.h"
 #include "wizard/shell/page_ids.h"
+#include "wizard/shell/plain_tool_tip.h"
 #include "wizard/shell/quoravel_app.h"
 
 #include <QFileInfo>
@@ -69,7 +70,7 @@ void COstrelPSTSplitDesPathDlg::BuildSourceLine() {
     caption->setGeometry(area.left(), area.top(), 160, 20);
     auto* source = add(1111, new LinkLabel(this));
     source->setText(QString::fromStdString(m_strSourcePath));
-    source->setToolTip(source->text());
+    source->setToolTip(PlainToolTip(source->text()));
     source->setGeometry(area.left() + 160, area.top() + 2, area.width() - 160, kGroupTop - area.top() - 4);
     connect(source, &LinkLabel::clicked, this, [this](const QString& path) { ShowInFileManagerOrSay(this, path); });
 }

@@ -4,6 +4,7 @@
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/page_factory.h"
 #include "wizard/shell/page_ids.h"
+#include "wizard/shell/plain_tool_tip.h"
 #include "wizard/shell/quoravel_app.h"
 #include "wizard/shell/resource_images.h"
 #include "wizard/shell/services.h"
@@ -172,7 +173,7 @@ QTreeWidgetItem* COstrelPSTFileSplitOptionDlg::AddNode(QTreeWidgetItem* parent,
     auto* item = parent == nullptr ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(parent);
     const QString text = QString::fromStdString(node.text);
     item->setText(0, text);
-    item->setToolTip(0, text);
+    item->setToolTip(0, PlainToolTip(text));
     item->setIcon(0, StripImage(kFolderStrip, node.image));
     item->setData(0, kImageRole, node.image);
     if (node.folderPath) item->setData(0, kFolderPathRole, QString::fromStdString(*node.folderPath));

@@ -6,6 +6,7 @@
 #include "wizard/shell/link_label.h"
 #include "wizard/shell/page_factory.h"
 #include "wizard/shell/page_ids.h"
+#include "wizard/shell/plain_tool_tip.h"
 #include "wizard/shell/quoravel_app.h"
 #include "wizard/shell/services.h"
 
@@ -56,7 +57,7 @@ void COstrelSingleFileInfoDlg::ShowSplitJob() {
     const SplitJob& job = theApp().m_job;
     const QString path = QString::fromStdString(job.m_strSourcePath);
     control<LinkLabel>(1026)->setText(path);
-    control<LinkLabel>(1026)->setToolTip(path);
+    control<LinkLabel>(1026)->setToolTip(PlainToolTip(path));
     control<QLabel>(1102)->setText(QString::fromStdString(runs::StoreKindText(job.m_nStoreKind, job.m_bOfflineStore)));
     control<QLabel>(1103)->setText(QString::fromStdString(job.m_strSourceSize));
     control<QLabel>(1104)->setText(QString::number(static_cast<std::uint32_t>(job.m_nTotalMails)));

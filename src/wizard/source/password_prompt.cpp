@@ -5,6 +5,7 @@
 #include "wizard/shell/image_button.h"
 #include "wizard/shell/link_label.h"
 #include "wizard/shell/off_ui_thread.h"
+#include "wizard/shell/plain_tool_tip.h"
 #include "wizard/shell/resource_images.h"
 #include "wizard/shell/services.h"
 #include "wizard/shell/wait_cursor.h"
@@ -33,7 +34,7 @@ COstrelPSTFilePasswordDlg::COstrelPSTFilePasswordDlg(QWidget* parent, const QStr
     grid->addWidget(new QLabel("Selected PST file is password protected", this), 0, 0, 1, 2);
     auto* path = add(1026, new LinkLabel(this));
     path->setText(sourcePath);
-    path->setToolTip(sourcePath);
+    path->setToolTip(PlainToolTip(sourcePath));
     path->setMinimumHeight(fontMetrics().lineSpacing() * 2 + 2);
     grid->addWidget(path, 1, 0, 1, 2);
     connect(path, &LinkLabel::clicked, this, [this](const QString& text) {

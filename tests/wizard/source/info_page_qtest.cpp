@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace wizard;
@@ -97,6 +98,21 @@ private slots:
         theApp().m_job.m_strSourcePath = "/mail/source.pst";
         COstrelSingleFileInfoDlg shortPage(nullptr);
         QCOMPARE(shortPage.control<LinkLabel>(1026)->shownLines(), QStringList{"/mail/source.pst"});
+    }
+
+    // A path that looks like markup shows as it is in the tool tip too, which Qt would otherwise
+    // take for rich text ("<b>" shown bold, "<br>" as a new line, "<x" hiding the rest).
+    void aPathLikeMarkupShowsAsItIsInItsToolTip() {
+        const QString path = "/mail/<b>Q3</b> & <br> notes <x.pst";
+        theApp().m_job.m_strSourcePath = path.toStdString();
+        COstrelSingleFileInfoDlg page(nullptr);
+        const QString tip = page.control<LinkLabel>(1026)->toolTip();
+        QTextDocument shown;
+        shown.setHtml(tip);
+        QCOMPARE(shown.toPlainText(), path);
+        theApp().m_job.m_strSourcePath = "/mail/source.pst";
+        COstrelSingleFileInfoDlg plainPage(nullptr);
+        QCOMPARE(plainPage.control<LinkLabel>(1026)->toolTip(), QString("/mail/source.pst"));
     }
 
     // When no file manager can be started, the user is told where the file is.
