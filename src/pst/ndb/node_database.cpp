@@ -41,6 +41,10 @@ const typename Branches::value_type* branchFor(const Branches& branches, std::ui
     return after == branches.begin() ? nullptr : &*std::prev(after);
 }
 
+[[noreturn]] void brokenLevels(Bref ref) {
+    damaged("page " + hex(ref.bid) + " at offset " + hex(ref.ib) + " breaks the levels of its B-tree");
+}
+
 void checkChildLevel(std::uint8_t parent, std::uint8_t child, const std::string& where) {
     if (child + 1 != parent) damaged(where + " breaks the levels of its B-tree");
 }
@@ -175,24 +179,55 @@ std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t p
     return page;
 }
 
-// Descends from the root to the leaf page that may hold `key`. Each step must go exactly one level
-// down, so a search ends after at most kMaxTreeLevel pages whatever the file says.
+// The leaf page that may hold `key`. A copy's look-ups follow each other closely, so the search
+// starts from the deepest page of the tree's last descent whose key range holds the key (the
+// leaf itself, mostly) rather than from the root.
 std::shared_ptr<const BTreePage> NodeDatabase::leafFor(Bref root, std::uint8_t pageType, std::uint64_t key) const {
-    Bref ref = root;
-    int expected = -1;
-    for (;;) {
-        auto page = loadPage(ref, pageType);
-        if (page->level > kMaxTreeLevel || (expected >= 0 && page->level != expected)) {
-            damaged("page " + hex(ref.bid) + " at offset " + hex(ref.ib) + " breaks the levels of its B-tree");
+    LastDescent& last = lastDescents_[pageType == static_cast<std::uint8_t>(PageType::BlockBTree) ? 1 : 0];
+    LastDescent::Step from;
+    std::size_t held = 0;  // how many pages of the last descent, from the root, hold the key
+    {
+        std::lock_guard lock(last.mutex);
+        while (held < last.count && last.steps[held].holds(key)) ++held;
+        if (held > 0) {
+            if (last.steps[held - 1].page->level == 0) return last.steps[held - 1].page;
+            from = last.steps[held - 1];
         }
-        if (page->level == 0) return page;
-        // BIDs are compared without their reserved low bit; NIDs as they are.
-        const bool blocks = pageType == static_cast<std::uint8_t>(PageType::BlockBTree);
-        const auto* branch = branchFor(page->branches, key, [blocks](const auto& b) { return blocks ? bidKey(b.key) : b.key; });
-        if (!branch) return nullptr;
-        ref = branch->child;
-        expected = page->level - 1;
     }
+    return descend(root, pageType, key, std::move(from), held);
+}
+
+// Goes down from `from` (or from the root when it holds no page) to the leaf, and keeps the pages
+// passed as the tree's last descent below its first `held` ones. Each step must go exactly one
+// level down, so a search ends after at most kMaxTreeLevel pages whatever the file says.
+std::shared_ptr<const BTreePage> NodeDatabase::descend(Bref root, std::uint8_t pageType, std::uint64_t key,
+                                                       LastDescent::Step from, std::size_t held) const {
+    // BIDs are compared without their reserved low bit; NIDs as they are.
+    const bool blocks = pageType == static_cast<std::uint8_t>(PageType::BlockBTree);
+    const auto keyOf = [blocks](const BTreePage::Branch& b) { return blocks ? bidKey(b.key) : b.key; };
+    std::array<LastDescent::Step, kMaxTreeLevel + 1> taken;
+    static_assert(taken.size() == std::tuple_size_v<decltype(LastDescent::steps)>);
+    std::size_t takenCount = 0;
+    if (!from.page) {
+        from = {loadPage(root, pageType), 0, UINT64_MAX};
+        if (from.page->level > kMaxTreeLevel) brokenLevels(root);
+        taken[takenCount++] = from;
+    }
+    while (from.page->level > 0) {
+        const auto& branches = from.page->branches;
+        const auto* branch = branchFor(branches, key, keyOf);
+        if (!branch) return nullptr;
+        const std::uint64_t high = branch == &branches.back() ? from.high : keyOf(*(branch + 1));
+        auto child = loadPage(branch->child, pageType);
+        if (child->level + 1 != from.page->level) brokenLevels(branch->child);
+        from = {std::move(child), keyOf(*branch), high};
+        taken[takenCount++] = from;
+    }
+    LastDescent& last = lastDescents_[blocks ? 1 : 0];
+    std::lock_guard lock(last.mutex);
+    last.count = held;
+    for (std::size_t i = 0; i < takenCount; ++i) last.steps[last.count++] = std::move(taken[i]);
+    return from.page;
 }
 
 std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid) const {
@@ -213,21 +248,8 @@ std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const {
         }
         return std::nullopt;
     };
-    // A message's blocks mostly sit in one leaf: the last one found is tried before the descent.
-    std::shared_ptr<const BTreePage> last;
-    {
-        std::lock_guard lock(lastBlockLeafMutex_);
-        last = lastBlockLeaf_;
-    }
-    if (last) {
-        if (auto found = find(*last)) return found;
-    }
     const auto leaf = leafFor(header_.bbtRoot, static_cast<std::uint8_t>(PageType::BlockBTree), key);
     if (!leaf) return std::nullopt;
-    {
-        std::lock_guard lock(lastBlockLeafMutex_);
-        lastBlockLeaf_ = leaf;
-    }
     return find(*leaf);
 }
 

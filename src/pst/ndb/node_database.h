@@ -5,6 +5,7 @@
 // Offline stores read the same way, those with 4 KiB pages through their larger pages and blocks,
 // compressed blocks inflated as they are read.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -144,8 +145,22 @@ private:
     std::unique_ptr<LruCache<std::vector<std::uint8_t>>> blocks_;
     std::unique_ptr<LruCache<StoredBlock>> storedBlocks_;  // data blocks as stored, by BID
     std::unique_ptr<LruCache<BTreePage>> pages_;
-    mutable std::mutex lastBlockLeafMutex_;
-    mutable std::shared_ptr<const BTreePage> lastBlockLeaf_;  // the BBT leaf of the last block found
+    // The pages of the last descent of each B-tree (NBT, BBT), root first, each with the range
+    // of keys below it: [low, high).
+    struct LastDescent {
+        struct Step {
+            std::shared_ptr<const BTreePage> page;
+            std::uint64_t low = 0;
+            std::uint64_t high = 0;
+            bool holds(std::uint64_t key) const { return low <= key && key < high; }
+        };
+        std::mutex mutex;
+        std::array<Step, 9> steps;  // the deepest tree a search accepts, root to leaf
+        std::size_t count = 0;
+    };
+    mutable std::array<LastDescent, 2> lastDescents_;
+    std::shared_ptr<const BTreePage> descend(Bref root, std::uint8_t pageType, std::uint64_t key,
+                                             LastDescent::Step from, std::size_t held) const;
     BlockFinder lentBlocks_;  // when set, found in place of the BBT
     bool keepStored_ = true;  // data blocks read are kept as stored too, for a copy
 };

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 
 #include "pst/error.h"
 #include "pst/ndb/file_reader.h"
+#include "pst/ndb/file_writer.h"
+#include "support/hand_written_stores.h"
 #include "support/samples.h"
+#include "support/scratch_folder.h"
 
 namespace pst::ndb {
 namespace {
@@ -139,6 +144,64 @@ TEST(NodeDatabaseCache, SubnodesAreOpenedOncePerNode) {
         for (const Node& sub : node.subnodes()) listed.push_back(sub.nid());
         EXPECT_EQ(listed, node.subnodeIds());
     }
+}
+
+// Searches start from the pages of the last descent whose key range holds the key: in a store
+// whose B-trees have three levels, every entry is found and every absent key is not, whether the
+// look-ups run in order, backwards, at random, or switch between the trees.
+TEST(NodeDatabaseSearch, EveryEntryIsFoundInAnyOrderOfLookUps) {
+    test_support::ScratchFolder dir;
+    const auto path = dir.file("deep.pst");
+    {
+        FileWriter writer(path, {true, CryptMethod::Permute, 0});
+        test_support::putStoreNode(writer);
+        for (std::uint32_t i = 0; i < 2000; ++i) {  // past 20 x 20 blocks and 20 x 15 nodes a page
+            const Nid nid = writer.allocateNid(NidType::NormalMessage);
+            writer.putNode(nid, writer.writeNodeData(test_support::patterned(40, i)), 0, 0x122);
+        }
+        writer.close();
+    }
+    const auto db = NodeDatabase::open(path);
+    std::vector<Nid> nids;
+    db->forEachNode([&](Nid nid, Nid) { nids.push_back(nid); });
+    std::vector<BlockEntry> blocks;
+    db->forEachBlock([&](const BlockEntry& entry) { blocks.push_back(entry); });
+    ASSERT_GT(blocks.size(), 2000u);
+    std::set<std::uint64_t> nidKeys(nids.begin(), nids.end()), bidKeys;
+    for (const auto& block : blocks) bidKeys.insert(bidKey(block.bid));
+
+    // Present keys with keys no entry has between, below and past them.
+    std::vector<std::pair<bool, std::uint64_t>> lookUps;  // (a block?, key)
+    for (const Nid nid : nids) lookUps.push_back({false, nid});
+    for (const auto& block : blocks) lookUps.push_back({true, block.bid});
+    for (const std::uint64_t absent : {std::uint64_t{0}, std::uint64_t{1} << 31, UINT64_MAX - 3}) {
+        lookUps.push_back({false, absent & 0xFFFFFFFF});
+        lookUps.push_back({true, absent});
+    }
+    for (std::uint64_t key = 4; key < 40000; key += 1236) lookUps.push_back({key % 8 == 0, key});
+    auto check = [&](const std::vector<std::pair<bool, std::uint64_t>>& order) {
+        for (const auto& [block, key] : order) {
+            if (block) {
+                const auto found = db->findBlock(key);
+                ASSERT_EQ(found.has_value(), bidKeys.count(bidKey(key)) == 1) << std::hex << key;
+                if (found) {
+                    EXPECT_EQ(bidKey(found->bid), bidKey(key));
+                }
+            } else {
+                const auto found = db->findNode(static_cast<Nid>(key));
+                ASSERT_EQ(found.has_value(), nidKeys.count(key) == 1) << std::hex << key;
+                if (found) {
+                    EXPECT_EQ(found->nid(), key);
+                }
+            }
+        }
+    };
+    std::sort(lookUps.begin(), lookUps.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    check(lookUps);
+    std::reverse(lookUps.begin(), lookUps.end());
+    check(lookUps);
+    std::shuffle(lookUps.begin(), lookUps.end(), std::mt19937(5));
+    check(lookUps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, EverySampleNodes, ::testing::ValuesIn(ReadableSamples()),
