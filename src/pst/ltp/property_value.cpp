@@ -25,36 +25,7 @@ void requireSize(const PropertyValue& value, std::size_t size) {
     }
 }
 
-bool isVariableSize(PropType base) {
-    return base == kPtString8 || base == kPtUnicode || base == kPtBinary || base == kPtServerId ||
-           base == kPtObject;
-}
-
 }  // namespace
-
-std::size_t fixedSize(PropType type) {
-    switch (type) {
-    case kPtBool: return 1;
-    case kPtInt16: return 2;
-    case kPtInt32:
-    case kPtFloat:
-    case kPtError: return 4;
-    case kPtDouble:
-    case kPtCurrency:
-    case kPtAppTime:
-    case kPtInt64:
-    case kPtSysTime: return 8;
-    case kPtGuid: return 16;
-    default: return 0;
-    }
-}
-
-bool isKnownType(PropType type) {
-    constexpr PropType kPtNull = 0x0001;
-    const PropType base = baseType(type);
-    return fixedSize(base) != 0 || isVariableSize(base) || base == kPtNull || base == kPtRestriction ||
-           base == kPtRuleAction;
-}
 
 std::string PropertyValue::asString() const {
     std::string text = storedText();

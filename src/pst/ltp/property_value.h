@@ -36,10 +36,38 @@ inline constexpr PropType kPtMultiValued = 0x1000;
 constexpr bool isMultiValued(PropType type) { return (type & kPtMultiValued) != 0; }
 constexpr PropType baseType(PropType type) { return type & static_cast<PropType>(~kPtMultiValued); }
 
-// Bytes of a fixed-size type (0 for variable-size types and unknown codes).
-std::size_t fixedSize(PropType type);
+// Bytes of a fixed-size type (0 for variable-size types and unknown codes). Both are asked for
+// every property of every item, so they live here, where a caller's loop can take them in.
+constexpr std::size_t fixedSize(PropType type) {
+    switch (type) {
+    case kPtBool: return 1;
+    case kPtInt16: return 2;
+    case kPtInt32:
+    case kPtFloat:
+    case kPtError: return 4;
+    case kPtDouble:
+    case kPtCurrency:
+    case kPtAppTime:
+    case kPtInt64:
+    case kPtSysTime: return 8;
+    case kPtGuid: return 16;
+    default: return 0;
+    }
+}
+
+// Whether a base type's values are runs of bytes of their own length.
+constexpr bool isVariableSize(PropType base) {
+    return base == kPtString8 || base == kPtUnicode || base == kPtBinary || base == kPtServerId ||
+           base == kPtObject;
+}
+
 // Whether a stored type code is one of the format's property types (single or multi-valued).
-bool isKnownType(PropType type);
+constexpr bool isKnownType(PropType type) {
+    constexpr PropType kPtNull = 0x0001;
+    const PropType base = baseType(type);
+    return fixedSize(base) != 0 || isVariableSize(base) || base == kPtNull || base == kPtRestriction ||
+           base == kPtRuleAction;
+}
 
 struct PropertyValue {
     PropType type = 0;
