@@ -194,14 +194,15 @@ std::shared_ptr<const BTreePage> NodeDatabase::leafFor(Bref root, std::uint8_t p
             from = last.steps[held - 1];
         }
     }
-    return descend(root, pageType, key, std::move(from), held);
+    return descend(last, root, pageType, key, std::move(from), held);
 }
 
 // Goes down from `from` (or from the root when it holds no page) to the leaf, and keeps the pages
 // passed as the tree's last descent below its first `held` ones. Each step must go exactly one
 // level down, so a search ends after at most kMaxTreeLevel pages whatever the file says.
-std::shared_ptr<const BTreePage> NodeDatabase::descend(Bref root, std::uint8_t pageType, std::uint64_t key,
-                                                       LastDescent::Step from, std::size_t held) const {
+std::shared_ptr<const BTreePage> NodeDatabase::descend(LastDescent& last, Bref root, std::uint8_t pageType,
+                                                       std::uint64_t key, LastDescent::Step from,
+                                                       std::size_t held) const {
     // BIDs are compared without their reserved low bit; NIDs as they are.
     const bool blocks = pageType == static_cast<std::uint8_t>(PageType::BlockBTree);
     const auto keyOf = [blocks](const BTreePage::Branch& b) { return blocks ? bidKey(b.key) : b.key; };
@@ -223,7 +224,6 @@ std::shared_ptr<const BTreePage> NodeDatabase::descend(Bref root, std::uint8_t p
         from = {std::move(child), keyOf(*branch), high};
         taken[takenCount++] = from;
     }
-    LastDescent& last = lastDescents_[blocks ? 1 : 0];
     std::lock_guard lock(last.mutex);
     last.count = held;
     for (std::size_t i = 0; i < takenCount; ++i) last.steps[last.count++] = std::move(taken[i]);

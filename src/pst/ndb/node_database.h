@@ -159,7 +159,7 @@ private:
         std::size_t count = 0;
     };
     mutable std::array<LastDescent, 2> lastDescents_;
-    std::shared_ptr<const BTreePage> descend(Bref root, std::uint8_t pageType, std::uint64_t key,
+    std::shared_ptr<const BTreePage> descend(LastDescent& last, Bref root, std::uint8_t pageType, std::uint64_t key,
                                              LastDescent::Step from, std::size_t held) const;
     BlockFinder lentBlocks_;  // when set, found in place of the BBT
     bool keepStored_ = true;  // data blocks read are kept as stored too, for a copy
