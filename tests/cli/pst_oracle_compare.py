@@ -137,7 +137,8 @@ def pffexport_view(path, work):
 def readpst_view(path, work):
     target = os.path.join(work, "readpst")
     os.makedirs(target)
-    subprocess.run(["readpst", "-q", "-D", "-S", "-o", target, path], check=True,
+    # One job: readpst otherwise forks workers whose buffered output may be written twice.
+    subprocess.run(["readpst", "-q", "-j", "0", "-D", "-S", "-o", target, path], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # Calendar stamps and MIME boundaries are made up anew on every run.
     volatile = (b"UID:", b"DTSTAMP:")
