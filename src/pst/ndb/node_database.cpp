@@ -20,6 +20,11 @@ namespace {
 
 using util::hex;
 
+// Each B-tree's own slot in what the database keeps per tree: 0 for the NBT, 1 for the BBT.
+std::size_t treeIndex(std::uint8_t pageType) {
+    return pageType == static_cast<std::uint8_t>(PageType::BlockBTree) ? 1 : 0;
+}
+
 constexpr std::size_t kBlockCacheBytes = 8u << 20;
 // Enough for the stored bytes of the data blocks a message's heaps and tables take.
 constexpr std::size_t kStoredBlockCacheBytes = 4u << 20;
@@ -127,7 +132,7 @@ std::vector<Node> Node::subnodes() const {
 NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& header)
     : file_(std::move(file)),
       blockReads_(std::make_unique<ReadAhead>(*file_, ReadAhead::kGrowingChunks)),
-      pageReads_(std::make_unique<ReadAhead>(*file_)),
+      pageReads_{std::make_unique<ReadAhead>(*file_), std::make_unique<ReadAhead>(*file_)},
       header_(header),
       blocks_(std::make_unique<BlockCache>(kBlockCacheBytes)),
       storedBlocks_(std::make_unique<LruCache<StoredBlock>>(kStoredBlockCacheBytes)),
@@ -173,7 +178,7 @@ std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t p
     if (auto cached = pages_->find(key)) return cached;
     const PageLayout layout = pageLayout(unicode(), largePages());
     std::vector<std::uint8_t> bytes(pageSize(layout));
-    pageReads_->read(ref.ib, bytes);
+    pageReads_[treeIndex(pageType)]->read(ref.ib, bytes);
     auto page = std::make_shared<const BTreePage>(parseBTreePage(bytes, layout, static_cast<PageType>(pageType), ref));
     pages_->insert(key, page, bytes.size());
     return page;
@@ -183,7 +188,7 @@ std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t p
 // starts from the deepest page of the tree's last descent whose key range holds the key (the
 // leaf itself, mostly) rather than from the root.
 std::shared_ptr<const BTreePage> NodeDatabase::leafFor(Bref root, std::uint8_t pageType, std::uint64_t key) const {
-    LastDescent& last = lastDescents_[pageType == static_cast<std::uint8_t>(PageType::BlockBTree) ? 1 : 0];
+    LastDescent& last = lastDescents_[treeIndex(pageType)];
     LastDescent::Step from;
     std::size_t held = 0;  // how many pages of the last descent, from the root, hold the key
     {
@@ -320,9 +325,29 @@ Node NodeDatabase::node(const NodeEntry& entry) const {
     return makeNode(entry.nid, entry.parentNid, entry.dataBid, entry.subnodeBid);
 }
 
+// A node found by its NID is about to be read: its data block and its subnode tree's block, which
+// writers put first and last of its blocks, bound where the reads will go.
+void NodeDatabase::expectReadsOf(const NodeEntry& entry) const {
+    const auto data = findBlock(entry.dataBid);
+    if (!data) return;
+    const auto storedEnd = [this](const BlockEntry& block) {
+        return block.offset + (largePages() ? largeBlockStoredSize(block.size) : blockStoredSize(block.size, unicode()));
+    };
+    std::uint64_t start = data->offset;
+    std::uint64_t end = storedEnd(*data);
+    if (entry.subnodeBid != 0) {
+        const auto subnodes = findBlock(entry.subnodeBid);
+        if (!subnodes) return;
+        start = std::min(start, subnodes->offset);
+        end = std::max(end, storedEnd(*subnodes));
+    }
+    blockReads_->expect(start, end);
+}
+
 std::optional<Node> NodeDatabase::findNode(Nid nid) const {
     const auto entry = findNodeEntry(nid);
     if (!entry) return std::nullopt;
+    expectReadsOf(*entry);
     return makeNode(entry->nid, entry->parentNid, entry->dataBid, entry->subnodeBid);
 }
 

@@ -129,6 +129,7 @@ private:
     std::shared_ptr<const BTreePage> loadPage(Bref ref, std::uint8_t pageType) const;
     std::shared_ptr<const BTreePage> leafFor(Bref root, std::uint8_t pageType, std::uint64_t key) const;
     std::optional<NodeEntry> findNodeEntry(Nid nid) const;
+    void expectReadsOf(const NodeEntry& entry) const;
     BlockEntry requireBlock(Bid bid) const;
     SharedBytes loadBlock(Bid bid) const;  // checked; data blocks decoded
     std::vector<std::uint8_t> readStored(const BlockEntry& entry, std::uint32_t* crc = nullptr) const;
@@ -140,7 +141,9 @@ private:
 
     std::unique_ptr<FileReader> file_;
     std::unique_ptr<ReadAhead> blockReads_;
-    std::unique_ptr<ReadAhead> pageReads_;  // writers put B-tree pages together, apart from the blocks
+    // Writers put each B-tree's pages together, apart from the blocks and from the other tree's
+    // pages (which a copy's look-ups alternate with): a read-ahead for each tree, NBT then BBT.
+    std::array<std::unique_ptr<ReadAhead>, 2> pageReads_;
     Header header_;
     std::unique_ptr<LruCache<std::vector<std::uint8_t>>> blocks_;
     std::unique_ptr<LruCache<StoredBlock>> storedBlocks_;  // data blocks as stored, by BID

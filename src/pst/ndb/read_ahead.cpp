@@ -11,6 +11,8 @@ constexpr std::uint64_t kChunkSize = ReadAhead::kFixedChunks;
 // within it (writers put a node's data tree and subnode tree after the blocks they list).
 constexpr std::uint64_t kForwardSlack = 4 << 20;
 constexpr std::uint64_t kBackwardSlack = 512 * 1024;
+// A node's blocks further apart than this were not written together.
+constexpr std::uint64_t kExpectedStretchLimit = 1 << 20;
 
 std::uint64_t chunkStart(std::uint64_t offset) { return offset - offset % kChunkSize; }
 }  // namespace
@@ -20,6 +22,13 @@ bool ReadAhead::near(std::uint64_t offset) const {
            offset + kBackwardSlack >= nextExpected_;
 }
 
+void ReadAhead::expect(std::uint64_t start, std::uint64_t end) {
+    std::lock_guard lock(mutex_);
+    const bool bounded = start < end && end - start <= kExpectedStretchLimit;
+    expectedStart_ = bounded ? start : 0;
+    expectedEnd_ = bounded ? end : 0;
+}
+
 const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
     for (auto& chunk : chunks_) {
         if (chunk.start != UINT64_MAX && at >= chunk.start && at - chunk.start < chunk.size) {
@@ -27,12 +36,19 @@ const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
             return &chunk;
         }
     }
-    const std::uint64_t start = chunkStart(at);
+    std::uint64_t start = chunkStart(at);
+    if (at >= expectedStart_ && at < expectedEnd_) {
+        // Inside the expected stretch: chunks laid from its start and cut at its end.
+        start = expectedStart_ + (at - expectedStart_) / largestChunk_ * largestChunk_;
+        window_ = std::min(largestChunk_, expectedEnd_ - start);
+        streakEnd_ = UINT64_MAX;
+    } else {
+        // Reads that go on past the last chunk read take twice as much at once, up to the
+        // largest chunk: a message's blocks in fewer system calls, and little read past its end.
+        window_ = start == streakEnd_ ? std::min(window_ * 2, largestChunk_) : kChunkSize;
+        streakEnd_ = start + window_;
+    }
     if (start >= file_.size()) return nullptr;
-    // Reads that go on past the last chunk read take twice as much at once, up to the largest
-    // chunk: a message's blocks in fewer system calls, and little read past its end.
-    window_ = start == streakEnd_ ? std::min(window_ * 2, largestChunk_) : kChunkSize;
-    streakEnd_ = start + window_;
     Chunk& oldest = *std::min_element(chunks_.begin(), chunks_.end(),
                                       [](const Chunk& a, const Chunk& b) { return a.lastUse < b.lastUse; });
     oldest.start = UINT64_MAX;
@@ -51,7 +67,8 @@ const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
 template <typename Take>
 std::size_t ReadAhead::fromChunks(std::uint64_t offset, std::size_t size, Take take) {
     std::lock_guard lock(mutex_);
-    const bool wanted = near(offset) && size < kChunkSize;
+    const bool expected = offset >= expectedStart_ && offset < expectedEnd_;
+    const bool wanted = (expected || near(offset)) && size < kChunkSize;
     nextExpected_ = offset + size;
     std::size_t done = 0;
     while (wanted && done < size) {

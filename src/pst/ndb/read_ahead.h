@@ -30,6 +30,13 @@ public:
     explicit ReadAhead(const FileReader& file, std::uint64_t largestChunk = kFixedChunks)
         : file_(file), largestChunk_(largestChunk) {}
 
+    // The next reads are expected to fall in [start, end): a node's blocks, as the blocks its
+    // data and subnode trees start at bound them. Chunks read inside it are cut at its end, so
+    // that reading one message takes nothing of the next, which a copy going folder by folder
+    // may only come to much later. A stretch longer than a few chunks is no such bound and is
+    // ignored.
+    void expect(std::uint64_t start, std::uint64_t end);
+
     // As FileReader::read.
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
     // The same into a new vector, whose bytes are not zeroed before they are read.
@@ -63,6 +70,8 @@ private:
     std::uint64_t nextExpected_ = UINT64_MAX;  // where the previous read ended
     std::uint64_t window_ = 0;                 // what the last chunk read took
     std::uint64_t streakEnd_ = UINT64_MAX;     // where it ended
+    std::uint64_t expectedStart_ = 0;          // the stretch expect() named; empty when none
+    std::uint64_t expectedEnd_ = 0;
 };
 
 }  // namespace pst::ndb

@@ -55,6 +55,7 @@ TEST(ReadAhead, GivesWhatTheFileHoldsWhereverTheReadsGo) {
     std::uint64_t at = 0x4400;
     for (int i = 0; i < 2000; ++i) {
         const std::size_t size = 64 * (1 + random() % 128);
+        if (random() % 8 == 0) ahead.expect(at - at % 512, at + random() % 300000);  // may run past the end
         switch (random() % 4) {
             case 0: at = random() % (file.size() - size); break;     // far away
             case 1: at = at >= 20000 ? at - random() % 20000 : at; break;  // back
@@ -111,6 +112,34 @@ TEST(ReadAhead, ReadsALongStretchInGrowingChunks) {
     for (std::uint64_t at = start; at < start + length; at += 512) readAt(ahead, at, 512);
     EXPECT_EQ(disk.reads, 3u + (length - 48 * 1024 + 64 * 1024 - 1) / (64 * 1024));
     EXPECT_LT(disk.bytes, length + 64 * 1024);
+}
+
+// Reads a message's blocks as a copy does: backwards over [start, start + length) in 512-byte
+// steps (writers put a node's trees after its blocks), the stretch named as expected or not.
+struct DiskUse {
+    std::uint64_t reads = 0, bytes = 0;
+    bool operator==(const DiskUse&) const = default;
+};
+DiskUse readMessage(std::uint64_t start, std::uint64_t length, bool named) {
+    const auto path = test_support::SamplePath("aspose-source.pst");
+    const CountingReader disk(path);
+    const FileReader file(path);
+    ReadAhead ahead(disk, ReadAhead::kGrowingChunks);
+    if (named) ahead.expect(start, start + length);
+    for (std::uint64_t at = start + length - 512;; at -= 512) {
+        EXPECT_EQ(readAt(ahead, at, 512), readAt(file, at, 512)) << at;
+        if (at == start) break;
+    }
+    return {disk.reads, disk.bytes};
+}
+
+// Reads inside a stretch named as expected (a message's blocks) take it whole from its start, in
+// chunks of at most 64 KB, and nothing past its end: the bytes after it may belong to a message of
+// another folder. A stretch too long to be one node's changes nothing.
+TEST(ReadAhead, ReadsAnExpectedStretchFromItsStartToItsEnd) {
+    EXPECT_EQ(readMessage(0x20200, 40 * 1024, true), (DiskUse{1, 40 * 1024}));
+    EXPECT_EQ(readMessage(0x30400, 100 * 1024, true), (DiskUse{2, 100 * 1024}));
+    EXPECT_EQ(readMessage(0x10000, 0x110000, true), readMessage(0x10000, 0x110000, false));
 }
 
 }  // namespace
