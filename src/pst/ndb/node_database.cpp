@@ -325,23 +325,19 @@ Node NodeDatabase::node(const NodeEntry& entry) const {
     return makeNode(entry.nid, entry.parentNid, entry.dataBid, entry.subnodeBid);
 }
 
-// A node found by its NID is about to be read: its data block and its subnode tree's block, which
-// writers put first and last of its blocks, bound where the reads will go.
+// A node looked up by NID is about to be read: its blocks lie between its data block and its
+// subnode tree's block. (Not the nodes the integrity check walks in NID order, which mostly is
+// the order they were written in: there the reads running on serve it better.) Only a hint: a
+// block the BBT cannot give is reported by the read that needs it.
 void NodeDatabase::expectReadsOf(const NodeEntry& entry) const {
-    const auto data = findBlock(entry.dataBid);
-    if (!data) return;
-    const auto storedEnd = [this](const BlockEntry& block) {
-        return block.offset + (largePages() ? largeBlockStoredSize(block.size) : blockStoredSize(block.size, unicode()));
-    };
-    std::uint64_t start = data->offset;
-    std::uint64_t end = storedEnd(*data);
-    if (entry.subnodeBid != 0) {
-        const auto subnodes = findBlock(entry.subnodeBid);
-        if (!subnodes) return;
-        start = std::min(start, subnodes->offset);
-        end = std::max(end, storedEnd(*subnodes));
+    std::optional<BlockEntry> data, subnodes;
+    try {
+        if (entry.dataBid != 0) data = findBlock(entry.dataBid);
+        if (entry.subnodeBid != 0) subnodes = findBlock(entry.subnodeBid);
+    } catch (const Error&) {
+        data = subnodes = std::nullopt;
     }
-    blockReads_->expect(start, end);
+    blockReads_->expectNode(data ? &*data : nullptr, subnodes ? &*subnodes : nullptr, unicode(), largePages());
 }
 
 std::optional<Node> NodeDatabase::findNode(Nid nid) const {

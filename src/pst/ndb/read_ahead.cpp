@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pst/ndb/block.h"
+
 namespace pst::ndb {
 
 namespace {
@@ -27,6 +29,15 @@ void ReadAhead::expect(std::uint64_t start, std::uint64_t end) {
     const bool bounded = start < end && end - start <= kExpectedStretchLimit;
     expectedStart_ = bounded ? start : 0;
     expectedEnd_ = bounded ? end : 0;
+}
+
+void ReadAhead::expectNode(const BlockEntry* data, const BlockEntry* subnodes, bool unicode, bool largePages) {
+    const auto end = [&](const BlockEntry& block) {
+        return block.offset + (largePages ? largeBlockStoredSize(block.size) : blockStoredSize(block.size, unicode));
+    };
+    if (!data && !subnodes) return expect(0, 0);
+    if (!data || !subnodes) return expect((data ? data : subnodes)->offset, end(data ? *data : *subnodes));
+    expect(std::min(data->offset, subnodes->offset), std::max(end(*data), end(*subnodes)));
 }
 
 const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {

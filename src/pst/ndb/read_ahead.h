@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pst/ndb/file_reader.h"
+#include "pst/ndb/types.h"
 
 namespace pst::ndb {
 
@@ -30,12 +31,15 @@ public:
     explicit ReadAhead(const FileReader& file, std::uint64_t largestChunk = kFixedChunks)
         : file_(file), largestChunk_(largestChunk) {}
 
-    // The next reads are expected to fall in [start, end): a node's blocks, as the blocks its
-    // data and subnode trees start at bound them. Chunks read inside it are cut at its end, so
-    // that reading one message takes nothing of the next, which a copy going folder by folder
-    // may only come to much later. A stretch longer than a few chunks is no such bound and is
-    // ignored.
+    // The next reads are expected to fall in [start, end): a node's blocks. Chunks read inside
+    // it start at its start and are cut at its end, so that reading one message takes nothing
+    // of the next, which a copy going folder by folder, or a check going by NID, may only come to
+    // much later. A stretch longer than a few chunks is no such bound and is ignored.
     void expect(std::uint64_t start, std::uint64_t end);
+    // The same for the stretch a node's blocks take: writers put its data block first and its
+    // subnode tree's block last. Either may be null (none, or not found): then only the other
+    // bounds it, or nothing does.
+    void expectNode(const BlockEntry* data, const BlockEntry* subnodes, bool unicode, bool largePages);
 
     // As FileReader::read.
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
