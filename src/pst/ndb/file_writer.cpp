@@ -165,9 +165,10 @@ Bid FileWriter::writeBlock(std::span<const std::uint8_t> data) {
                                                  std::to_string(data.size()));
     }
     const Bid bid = newBid(false);
-    std::vector<std::uint8_t> stored(data.begin(), data.end());
-    encodeBlock(stored, crypt_, bid);
-    return storeBlock(stored, bid);
+    if (crypt_ == CryptMethod::None) return storeBlock(data, bid);
+    recoded_.assign(data.begin(), data.end());
+    encodeBlock(recoded_, crypt_, bid);
+    return storeBlock(recoded_, bid);
 }
 
 Bid FileWriter::copyStoredBlock(const StoredBlock& stored, CryptMethod sourceCrypt, Bid sourceBid) {
@@ -180,10 +181,12 @@ Bid FileWriter::copyStoredBlock(const StoredBlock& stored, CryptMethod sourceCry
     // The cyclic encoding is keyed by the BID, which changes; the others can be kept as they
     // are, and so can their CRC.
     if (sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic) return storeBlock(stored.bytes, bid, stored.crc);
-    std::vector<std::uint8_t> bytes = stored.bytes;
-    decodeBlock(bytes, sourceCrypt, sourceBid);
-    encodeBlock(bytes, crypt_, bid);
-    return storeBlock(bytes, bid);
+    // Re-encoded in a buffer kept for it: a split (whose outputs are not encoded unless asked)
+    // re-encodes every block it copies from an encoded store.
+    recoded_.assign(stored.bytes.begin(), stored.bytes.end());
+    decodeBlock(recoded_, sourceCrypt, sourceBid);
+    encodeBlock(recoded_, crypt_, bid);
+    return storeBlock(recoded_, bid);
 }
 
 Bid FileWriter::writeInternalBlock(const std::vector<std::uint8_t>& body) {

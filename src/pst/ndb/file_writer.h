@@ -150,6 +150,7 @@ private:
     std::array<Nid, 32> nextNidIndex_{};
     bool closed_ = false;
     bool undoable_ = false;  // between startUndoable() and undo() or endUndoable()
+    std::vector<std::uint8_t> recoded_;  // a block being encoded, or re-encoded from another file
 };
 
 }  // namespace pst::ndb
