@@ -330,14 +330,20 @@ Node NodeDatabase::node(const NodeEntry& entry) const {
 // the order they were written in: there the reads running on serve it better.) Only a hint: a
 // block the BBT cannot give is reported by the read that needs it.
 void NodeDatabase::expectReadsOf(const NodeEntry& entry) const {
-    std::optional<BlockEntry> data, subnodes;
+    std::uint64_t start = UINT64_MAX, end = 0;
     try {
-        if (entry.dataBid != 0) data = findBlock(entry.dataBid);
-        if (entry.subnodeBid != 0) subnodes = findBlock(entry.subnodeBid);
+        for (const Bid bid : {entry.dataBid, entry.subnodeBid}) {
+            const auto block = bid != 0 ? findBlock(bid) : std::nullopt;
+            if (!block) continue;
+            const std::uint64_t stored =
+                largePages() ? largeBlockStoredSize(block->size) : blockStoredSize(block->size, unicode());
+            start = std::min(start, block->offset);
+            end = std::max(end, block->offset + stored);
+        }
     } catch (const Error&) {
-        data = subnodes = std::nullopt;
+        end = 0;
     }
-    blockReads_->expectNode(data ? &*data : nullptr, subnodes ? &*subnodes : nullptr, unicode(), largePages());
+    blockReads_->expect(start, end);
 }
 
 std::optional<Node> NodeDatabase::findNode(Nid nid) const {

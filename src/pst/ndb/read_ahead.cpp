@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "pst/ndb/block.h"
-
 namespace pst::ndb {
 
 namespace {
@@ -31,15 +29,6 @@ void ReadAhead::expect(std::uint64_t start, std::uint64_t end) {
     expectedEnd_ = bounded ? end : 0;
 }
 
-void ReadAhead::expectNode(const BlockEntry* data, const BlockEntry* subnodes, bool unicode, bool largePages) {
-    const auto end = [&](const BlockEntry& block) {
-        return block.offset + (largePages ? largeBlockStoredSize(block.size) : blockStoredSize(block.size, unicode));
-    };
-    if (!data && !subnodes) return expect(0, 0);
-    if (!data || !subnodes) return expect((data ? data : subnodes)->offset, end(data ? *data : *subnodes));
-    expect(std::min(data->offset, subnodes->offset), std::max(end(*data), end(*subnodes)));
-}
-
 const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
     for (auto& chunk : chunks_) {
         if (chunk.start != UINT64_MAX && at >= chunk.start && at - chunk.start < chunk.size) {
@@ -48,7 +37,7 @@ const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
         }
     }
     std::uint64_t start = chunkStart(at);
-    if (at >= expectedStart_ && at < expectedEnd_) {
+    if (expected(at)) {
         // Inside the expected stretch: chunks laid from its start and cut at its end.
         start = expectedStart_ + (at - expectedStart_) / largestChunk_ * largestChunk_;
         window_ = std::min(largestChunk_, expectedEnd_ - start);
@@ -78,8 +67,7 @@ const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
 template <typename Take>
 std::size_t ReadAhead::fromChunks(std::uint64_t offset, std::size_t size, Take take) {
     std::lock_guard lock(mutex_);
-    const bool expected = offset >= expectedStart_ && offset < expectedEnd_;
-    const bool wanted = (expected || near(offset)) && size < kChunkSize;
+    const bool wanted = (expected(offset) || near(offset)) && size < kChunkSize;
     nextExpected_ = offset + size;
     std::size_t done = 0;
     while (wanted && done < size) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "pst/ndb/file_reader.h"
-#include "pst/ndb/types.h"
 
 namespace pst::ndb {
 
@@ -33,13 +32,9 @@ public:
 
     // The next reads are expected to fall in [start, end): a node's blocks. Chunks read inside
     // it start at its start and are cut at its end, so that reading one message takes nothing
-    // of the next, which a copy going folder by folder, or a check going by NID, may only come to
-    // much later. A stretch longer than a few chunks is no such bound and is ignored.
+    // of the next, which a copy going folder by folder may only come to much later. A stretch
+    // longer than a few chunks is no such bound and is ignored; an empty one names none.
     void expect(std::uint64_t start, std::uint64_t end);
-    // The same for the stretch a node's blocks take: writers put its data block first and its
-    // subnode tree's block last. Either may be null (none, or not found): then only the other
-    // bounds it, or nothing does.
-    void expectNode(const BlockEntry* data, const BlockEntry* subnodes, bool unicode, bool largePages);
 
     // As FileReader::read.
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
@@ -61,6 +56,7 @@ private:
     // The chunk that holds `at`, read if none does; nullptr when it cannot be read.
     const Chunk* chunkAt(std::uint64_t at);
     bool near(std::uint64_t offset) const;
+    bool expected(std::uint64_t offset) const { return offset >= expectedStart_ && offset < expectedEnd_; }
     // Hands `take` what the chunks hold of [offset, offset + size), in order, as spans; returns
     // how many bytes that was (fewer when the read is not worth a chunk or a chunk fails).
     template <typename Take>
