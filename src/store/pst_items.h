@@ -1,5 +1,6 @@
 #pragma once
-// A folder's items: the messages of its contents table, in row order, read one by one.
+// A folder's items: the messages of its contents table, in row order, read one by one (and the
+// next few read ahead, for a reader going through them in order).
 
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ public:
 
 private:
     std::shared_ptr<const pst::messaging::MessageStore> store_;
-    std::vector<pst::ndb::Nid> messageIds_;
+    std::shared_ptr<const std::vector<pst::ndb::Nid>> messageIds_;
 };
 
 }  // namespace store

@@ -10,6 +10,7 @@
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/file_reader.h"
 #include "pst/ndb/internal_blocks.h"
+#include "pst/ndb/node_prefetch.h"
 #include "pst/ndb/page.h"
 #include "pst/ndb/read_ahead.h"
 #include "pst/util/little_endian.h"
@@ -136,7 +137,11 @@ NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& heade
       header_(header),
       blocks_(std::make_unique<BlockCache>(kBlockCacheBytes)),
       storedBlocks_(std::make_unique<LruCache<StoredBlock>>(kStoredBlockCacheBytes)),
-      pages_(std::make_unique<LruCache<BTreePage>>(kPageCacheBytes)) {}
+      pages_(std::make_unique<LruCache<BTreePage>>(kPageCacheBytes)),
+      prefetch_(std::make_unique<NodePrefetch>(*blockReads_, [this](Nid nid) {
+          const auto entry = findNodeEntry(nid, aheadDescents_);
+          return entry ? stretchOf(*entry, aheadDescents_) : std::nullopt;
+      })) {}
 
 NodeDatabase::~NodeDatabase() = default;
 
@@ -187,8 +192,9 @@ std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t p
 // The leaf page that may hold `key`. A copy's look-ups follow each other closely, so the search
 // starts from the deepest page of the tree's last descent whose key range holds the key (the
 // leaf itself, mostly) rather than from the root.
-std::shared_ptr<const BTreePage> NodeDatabase::leafFor(Bref root, std::uint8_t pageType, std::uint64_t key) const {
-    LastDescent& last = lastDescents_[treeIndex(pageType)];
+std::shared_ptr<const BTreePage> NodeDatabase::leafFor(Bref root, std::uint8_t pageType, std::uint64_t key,
+                                                       LastDescents& lastDescents) const {
+    LastDescent& last = lastDescents[treeIndex(pageType)];
     LastDescent::Step from;
     std::size_t held = 0;  // how many pages of the last descent, from the root, hold the key
     {
@@ -235,8 +241,8 @@ std::shared_ptr<const BTreePage> NodeDatabase::descend(LastDescent& last, Bref r
     return from.page;
 }
 
-std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid) const {
-    const auto leaf = leafFor(header_.nbtRoot, static_cast<std::uint8_t>(PageType::NodeBTree), nid);
+std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid, LastDescents& lastDescents) const {
+    const auto leaf = leafFor(header_.nbtRoot, static_cast<std::uint8_t>(PageType::NodeBTree), nid, lastDescents);
     if (!leaf) return std::nullopt;
     for (const auto& e : leaf->nodes) {
         if (e.nid == nid) return e;
@@ -244,7 +250,9 @@ std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid) const {
     return std::nullopt;
 }
 
-std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const {
+std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const { return findBlock(bid, lastDescents_); }
+
+std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid, LastDescents& lastDescents) const {
     if (lentBlocks_) return lentBlocks_(bid);
     const Bid key = bidKey(bid);
     auto find = [key](const BTreePage& leaf) -> std::optional<BlockEntry> {
@@ -253,7 +261,7 @@ std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const {
         }
         return std::nullopt;
     };
-    const auto leaf = leafFor(header_.bbtRoot, static_cast<std::uint8_t>(PageType::BlockBTree), key);
+    const auto leaf = leafFor(header_.bbtRoot, static_cast<std::uint8_t>(PageType::BlockBTree), key, lastDescents);
     if (!leaf) return std::nullopt;
     return find(*leaf);
 }
@@ -326,14 +334,14 @@ Node NodeDatabase::node(const NodeEntry& entry) const {
 }
 
 // A node looked up by NID is about to be read: its blocks lie between its data block and its
-// subnode tree's block. (Not the nodes the integrity check walks in NID order, which mostly is
-// the order they were written in: there the reads running on serve it better.) Only a hint: a
-// block the BBT cannot give is reported by the read that needs it.
-void NodeDatabase::expectReadsOf(const NodeEntry& entry) const {
+// subnode tree's block, which writers put first and last. (Not the nodes the integrity check walks
+// in NID order, which mostly is the order they were written in: there the reads running on serve
+// it better.) Only a hint: a block the BBT cannot give is reported by the read that needs it.
+std::optional<NodePrefetch::Stretch> NodeDatabase::stretchOf(const NodeEntry& entry, LastDescents& lastDescents) const {
     std::uint64_t start = UINT64_MAX, end = 0;
     try {
         for (const Bid bid : {entry.dataBid, entry.subnodeBid}) {
-            const auto block = bid != 0 ? findBlock(bid) : std::nullopt;
+            const auto block = bid != 0 ? findBlock(bid, lastDescents) : std::nullopt;
             if (!block) continue;
             const std::uint64_t stored =
                 largePages() ? largeBlockStoredSize(block->size) : blockStoredSize(block->size, unicode());
@@ -341,16 +349,23 @@ void NodeDatabase::expectReadsOf(const NodeEntry& entry) const {
             end = std::max(end, block->offset + stored);
         }
     } catch (const Error&) {
-        end = 0;
+        return std::nullopt;
     }
-    blockReads_->expect(start, end);
+    if (start >= end || end - start > ReadAhead::kLongestStretch) return std::nullopt;
+    return NodePrefetch::Stretch{start, end};
 }
 
 std::optional<Node> NodeDatabase::findNode(Nid nid) const {
-    const auto entry = findNodeEntry(nid);
+    const auto entry = findNodeEntry(nid, lastDescents_);
     if (!entry) return std::nullopt;
-    expectReadsOf(*entry);
+    const auto stretch = stretchOf(*entry, lastDescents_);
+    blockReads_->expect(stretch ? stretch->start : 0, stretch ? stretch->end : 0);
     return makeNode(entry->nid, entry->parentNid, entry->dataBid, entry->subnodeBid);
+}
+
+void NodeDatabase::expectNodesInOrder(std::shared_ptr<const std::vector<Nid>> order, std::size_t position) const {
+    // The integrity check's blocks come from its own walk, which is not for another thread.
+    if (!lentBlocks_) prefetch_->follow(std::move(order), position);
 }
 
 Node NodeDatabase::node(Nid nid) const {

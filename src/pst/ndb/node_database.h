@@ -17,6 +17,7 @@
 
 #include "pst/ndb/block.h"
 #include "pst/ndb/header.h"
+#include "pst/ndb/node_prefetch.h"
 #include "pst/ndb/types.h"
 
 namespace pst::ndb {
@@ -103,6 +104,9 @@ public:
     // page), without looking it up again.
     Node node(const NodeEntry& entry) const;
     std::optional<Node> findNode(Nid nid) const;
+    // The reader opens the nodes `order` lists one after the other and is at `position` now: the
+    // blocks of the next few are read ahead on a thread of the database's own.
+    void expectNodesInOrder(std::shared_ptr<const std::vector<Nid>> order, std::size_t position) const;
     void forEachNode(const std::function<void(Nid nid, Nid parent)>& visit) const;  // walks the NBT
 
     // Block level, for readers that follow their own trees and for copying blocks unchanged.
@@ -126,10 +130,17 @@ private:
 
     NodeDatabase(std::unique_ptr<FileReader> file, const Header& header);
 
+    struct LastDescent;
+    // The last descent of each B-tree, NBT then BBT.
+    using LastDescents = std::array<LastDescent, 2>;
+
     std::shared_ptr<const BTreePage> loadPage(Bref ref, std::uint8_t pageType) const;
-    std::shared_ptr<const BTreePage> leafFor(Bref root, std::uint8_t pageType, std::uint64_t key) const;
-    std::optional<NodeEntry> findNodeEntry(Nid nid) const;
-    void expectReadsOf(const NodeEntry& entry) const;
+    std::shared_ptr<const BTreePage> leafFor(Bref root, std::uint8_t pageType, std::uint64_t key,
+                                             LastDescents& lastDescents) const;
+    std::optional<NodeEntry> findNodeEntry(Nid nid, LastDescents& lastDescents) const;
+    std::optional<BlockEntry> findBlock(Bid bid, LastDescents& lastDescents) const;
+    // Where the blocks of a node lie; nullopt when not known or too far apart for one read.
+    std::optional<NodePrefetch::Stretch> stretchOf(const NodeEntry& entry, LastDescents& lastDescents) const;
     BlockEntry requireBlock(Bid bid) const;
     SharedBytes loadBlock(Bid bid) const;  // checked; data blocks decoded
     std::vector<std::uint8_t> readStored(const BlockEntry& entry, std::uint32_t* crc = nullptr) const;
@@ -161,11 +172,13 @@ private:
         std::array<Step, 9> steps;  // the deepest tree a search accepts, root to leaf
         std::size_t count = 0;
     };
-    mutable std::array<LastDescent, 2> lastDescents_;
+    mutable LastDescents lastDescents_;
+    mutable LastDescents aheadDescents_;  // the prefetching thread's, which looks up other nodes
     std::shared_ptr<const BTreePage> descend(LastDescent& last, Bref root, std::uint8_t pageType, std::uint64_t key,
                                              LastDescent::Step from, std::size_t held) const;
     BlockFinder lentBlocks_;  // when set, found in place of the BBT
     bool keepStored_ = true;  // data blocks read are kept as stored too, for a copy
+    std::unique_ptr<NodePrefetch> prefetch_;  // last: its thread uses the members above
 };
 
 }  // namespace pst::ndb

@@ -11,8 +11,6 @@ constexpr std::uint64_t kChunkSize = ReadAhead::kFixedChunks;
 // within it (writers put a node's data tree and subnode tree after the blocks they list).
 constexpr std::uint64_t kForwardSlack = 4 << 20;
 constexpr std::uint64_t kBackwardSlack = 512 * 1024;
-// A node's blocks further apart than this were not written together.
-constexpr std::uint64_t kExpectedStretchLimit = 1 << 20;
 
 std::uint64_t chunkStart(std::uint64_t offset) { return offset - offset % kChunkSize; }
 }  // namespace
@@ -24,9 +22,21 @@ bool ReadAhead::near(std::uint64_t offset) const {
 
 void ReadAhead::expect(std::uint64_t start, std::uint64_t end) {
     std::lock_guard lock(mutex_);
-    const bool bounded = start < end && end - start <= kExpectedStretchLimit;
+    const bool bounded = start < end && end - start <= kLongestStretch;
     expectedStart_ = bounded ? start : 0;
     expectedEnd_ = bounded ? end : 0;
+}
+
+void ReadAhead::readAhead(std::uint64_t start, std::uint64_t end) {
+    if (start >= end || end > file_.size() || end - start > ReadAheadRing::kBytes) return;
+    std::span<std::uint8_t> room;
+    {
+        std::lock_guard lock(mutex_);
+        room = readAhead_.room(static_cast<std::size_t>(end - start));
+    }
+    file_.read(start, room);
+    std::lock_guard lock(mutex_);
+    readAhead_.filled(start, room);
 }
 
 const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
@@ -69,6 +79,10 @@ std::size_t ReadAhead::fromChunks(std::uint64_t offset, std::size_t size, Take t
     std::lock_guard lock(mutex_);
     const bool wanted = (expected(offset) || near(offset)) && size < kChunkSize;
     nextExpected_ = offset + size;
+    if (const auto ahead = readAhead_.find(offset, size); !ahead.empty()) {
+        take(ahead);
+        return size;
+    }
     std::size_t done = 0;
     while (wanted && done < size) {
         const std::uint64_t at = offset + done;

@@ -4,7 +4,8 @@
 // store copied block for block costs a system call per chunk instead of one per block and reads
 // each chunk once while the reads move about inside it and its neighbours. A chunk is 16 KB, or,
 // where the owner allows, up to 64 KB while the reads keep running on past the last one. Reads
-// that jump far go to the file as they are. Holds sixteen chunks. Thread-safe.
+// that jump far go to the file as they are. Holds sixteen chunks, and the stretches another
+// thread read ahead of need (see node_prefetch.h). Thread-safe.
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "pst/ndb/file_reader.h"
+#include "pst/ndb/read_ahead_ring.h"
 
 namespace pst::ndb {
 
@@ -27,6 +29,10 @@ public:
     // makes 54,000 reads of the file instead of 82,000, for 12 % more bytes read.
     static constexpr std::uint64_t kGrowingChunks = 64 * 1024;
 
+    // The longest stretch expect() takes for one node's blocks: further apart, they were not
+    // written together.
+    static constexpr std::uint64_t kLongestStretch = 1 << 20;
+
     explicit ReadAhead(const FileReader& file, std::uint64_t largestChunk = kFixedChunks)
         : file_(file), largestChunk_(largestChunk) {}
 
@@ -35,6 +41,11 @@ public:
     // of the next, which a copy going folder by folder may only come to much later. A stretch
     // longer than a few chunks is no such bound and is ignored; an empty one names none.
     void expect(std::uint64_t start, std::uint64_t end);
+
+    // Reads [start, end) now for reads to come, which are served from it until newer stretches
+    // read so need its room (8 MB hold them). For a thread that reads ahead of the readers:
+    // they are not held up while it reads. One such thread at a time.
+    void readAhead(std::uint64_t start, std::uint64_t end);
 
     // As FileReader::read.
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
@@ -72,6 +83,7 @@ private:
     std::uint64_t streakEnd_ = UINT64_MAX;     // where it ended
     std::uint64_t expectedStart_ = 0;          // the stretch expect() named; empty when none
     std::uint64_t expectedEnd_ = 0;
+    ReadAheadRing readAhead_;
 };
 
 }  // namespace pst::ndb

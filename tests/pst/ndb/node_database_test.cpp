@@ -112,6 +112,25 @@ TEST(NodeDatabaseThreads, ConcurrentReadersSeeTheSameData) {
     for (const auto& result : seen) EXPECT_TRUE(result == expected);
 }
 
+// A reader that names the nodes it will open, as a copy does, reads what it reads without that,
+// while the database's own thread reads ahead of it; and a database dropped while it reads ahead
+// waits for it. (Under a thread sanitizer, this checks that the two share the read-ahead safely.)
+TEST(NodeDatabaseThreads, NodesReadAheadReadAsTheyAre) {
+    const auto path = SamplePath("aspose-source.pst");
+    std::vector<Nid> nids;
+    const auto plain = NodeDatabase::open(path);
+    plain->forEachNode([&](Nid nid, Nid) { nids.push_back(nid); });
+    const auto order = std::make_shared<const std::vector<Nid>>(nids);
+    for (int round = 0; round < 20; ++round) {
+        const auto db = NodeDatabase::open(path);
+        const std::size_t stop = round == 0 ? nids.size() : nids.size() * round / 20;
+        for (std::size_t i = 0; i < stop; ++i) {
+            db->expectNodesInOrder(order, i);
+            ASSERT_EQ(db->node(nids[i]).read(), plain->node(nids[i]).read()) << nids[i];
+        }
+    }
+}
+
 // Every node of the file with its subnodes, down.
 std::vector<Node> everyNode(const NodeDatabase& db) {
     std::vector<Node> nodes;

@@ -142,5 +142,26 @@ TEST(ReadAhead, ReadsAnExpectedStretchFromItsStartToItsEnd) {
     EXPECT_EQ(readMessage(0x10000, 0x110000, true), readMessage(0x10000, 0x110000, false));
 }
 
+// A stretch read ahead (by another thread, in a copy) serves the reads that fall in it without
+// going to the file; reads that run out of it go to the file as before.
+TEST(ReadAhead, ServesReadsFromAStretchReadAhead) {
+    const auto path = test_support::SamplePath("aspose-source.pst");
+    const CountingReader disk(path);
+    const FileReader file(path);
+    ReadAhead ahead(disk, ReadAhead::kGrowingChunks);
+    ahead.readAhead(0x20000, 0x28000);
+    ASSERT_EQ(disk.reads, 1u);
+    for (std::uint64_t at = 0x27e00;; at -= 512) {
+        EXPECT_EQ(readAt(ahead, at, 512), readAt(file, at, 512)) << at;
+        if (at == 0x20000) break;
+    }
+    EXPECT_EQ(disk.reads, 1u);
+    EXPECT_EQ(readAt(ahead, 0x27f00, 512), readAt(file, 0x27f00, 512));
+    const auto reads = disk.reads;
+    EXPECT_GT(reads, 1u);
+    ahead.readAhead(disk.size() - 100, disk.size() + 100);  // past the end: nothing read
+    EXPECT_EQ(disk.reads, reads);
+}
+
 }  // namespace
 }  // namespace pst::ndb

@@ -1,0 +1,69 @@
+#pragma once
+// Reads the blocks of the nodes a reader is about to open, on a thread of its own, into the
+// reader's read-ahead. A copy opens a folder's messages one after the other; this way it finds
+// each message's blocks in memory rather than waiting on a system call for them, and the file's
+// reading moves to the other core. Only a hint: a node it cannot find or read is left to the
+// reader, whose own reads report what is wrong.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "pst/ndb/types.h"
+
+namespace pst::ndb {
+
+class ReadAhead;
+
+class NodePrefetch {
+public:
+    // Where a node's blocks lie in the file: [start, end).
+    struct Stretch {
+        std::uint64_t start = 0;
+        std::uint64_t end = 0;
+    };
+    // A node's stretch; nullopt when it is not known or too long to read ahead. Called on the
+    // prefetching thread.
+    using StretchOf = std::function<std::optional<Stretch>(Nid nid)>;
+
+    NodePrefetch(ReadAhead& reads, StretchOf stretchOf);
+    ~NodePrefetch();  // waits for the read in progress
+    NodePrefetch(const NodePrefetch&) = delete;
+    NodePrefetch& operator=(const NodePrefetch&) = delete;
+
+    // The reader opens the nodes `order` lists one after the other and is at `position` now:
+    // the next few are read ahead.
+    void follow(std::shared_ptr<const std::vector<Nid>> order, std::size_t position);
+
+private:
+    void run();
+    bool hasWork() const;  // under the lock
+
+    ReadAhead& reads_;
+    const StretchOf stretchOf_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::shared_ptr<const std::vector<Nid>> order_;
+    std::size_t readerAt_ = 0;  // the position the reader is at
+    std::size_t next_ = 0;      // the next position to read ahead
+    bool inOrder_ = false;      // the reader's last step was in order
+    struct Ahead {
+        std::size_t position = 0;
+        std::uint64_t bytes = 0;
+    };
+    std::uint64_t walk_ = 0;   // counts the walks the reader started (a new list, or a jump)
+    std::deque<Ahead> ahead_;  // what was read for the positions past the reader's
+    std::uint64_t bytesAhead_ = 0;
+    bool idle_ = false;         // the thread waits for work
+    bool stopping_ = false;
+    std::thread thread_;        // started by the first follow()
+};
+
+}  // namespace pst::ndb
