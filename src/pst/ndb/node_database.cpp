@@ -138,10 +138,7 @@ NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& heade
       blocks_(std::make_unique<BlockCache>(kBlockCacheBytes)),
       storedBlocks_(std::make_unique<LruCache<StoredBlock>>(kStoredBlockCacheBytes)),
       pages_(std::make_unique<LruCache<BTreePage>>(kPageCacheBytes)),
-      prefetch_(std::make_unique<NodePrefetch>(*blockReads_, [this](Nid nid) {
-          const auto entry = findNodeEntry(nid, aheadDescents_);
-          return entry ? stretchOf(*entry, aheadDescents_) : std::nullopt;
-      })) {}
+      prefetch_(std::make_unique<NodePrefetch>([this](Nid nid) { return readAhead(nid); })) {}
 
 NodeDatabase::~NodeDatabase() = default;
 
@@ -192,9 +189,12 @@ std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t p
 // The leaf page that may hold `key`. A copy's look-ups follow each other closely, so the search
 // starts from the deepest page of the tree's last descent whose key range holds the key (the
 // leaf itself, mostly) rather than from the root.
-std::shared_ptr<const BTreePage> NodeDatabase::leafFor(Bref root, std::uint8_t pageType, std::uint64_t key,
-                                                       LastDescents& lastDescents) const {
-    LastDescent& last = lastDescents[treeIndex(pageType)];
+NodeDatabase::LastDescents& NodeDatabase::lastDescentsHere() const {
+    return prefetch_ && prefetch_->isItsThread() ? aheadDescents_ : lastDescents_;
+}
+
+std::shared_ptr<const BTreePage> NodeDatabase::leafFor(Bref root, std::uint8_t pageType, std::uint64_t key) const {
+    LastDescent& last = lastDescentsHere()[treeIndex(pageType)];
     LastDescent::Step from;
     std::size_t held = 0;  // how many pages of the last descent, from the root, hold the key
     {
@@ -241,8 +241,8 @@ std::shared_ptr<const BTreePage> NodeDatabase::descend(LastDescent& last, Bref r
     return from.page;
 }
 
-std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid, LastDescents& lastDescents) const {
-    const auto leaf = leafFor(header_.nbtRoot, static_cast<std::uint8_t>(PageType::NodeBTree), nid, lastDescents);
+std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid) const {
+    const auto leaf = leafFor(header_.nbtRoot, static_cast<std::uint8_t>(PageType::NodeBTree), nid);
     if (!leaf) return std::nullopt;
     for (const auto& e : leaf->nodes) {
         if (e.nid == nid) return e;
@@ -250,9 +250,7 @@ std::optional<NodeEntry> NodeDatabase::findNodeEntry(Nid nid, LastDescents& last
     return std::nullopt;
 }
 
-std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const { return findBlock(bid, lastDescents_); }
-
-std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid, LastDescents& lastDescents) const {
+std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid) const {
     if (lentBlocks_) return lentBlocks_(bid);
     const Bid key = bidKey(bid);
     auto find = [key](const BTreePage& leaf) -> std::optional<BlockEntry> {
@@ -261,7 +259,7 @@ std::optional<BlockEntry> NodeDatabase::findBlock(Bid bid, LastDescents& lastDes
         }
         return std::nullopt;
     };
-    const auto leaf = leafFor(header_.bbtRoot, static_cast<std::uint8_t>(PageType::BlockBTree), key, lastDescents);
+    const auto leaf = leafFor(header_.bbtRoot, static_cast<std::uint8_t>(PageType::BlockBTree), key);
     if (!leaf) return std::nullopt;
     return find(*leaf);
 }
@@ -337,11 +335,11 @@ Node NodeDatabase::node(const NodeEntry& entry) const {
 // subnode tree's block, which writers put first and last. (Not the nodes the integrity check walks
 // in NID order, which mostly is the order they were written in: there the reads running on serve
 // it better.) Only a hint: a block the BBT cannot give is reported by the read that needs it.
-std::optional<NodePrefetch::Stretch> NodeDatabase::stretchOf(const NodeEntry& entry, LastDescents& lastDescents) const {
+std::optional<std::pair<std::uint64_t, std::uint64_t>> NodeDatabase::stretchOf(const NodeEntry& entry) const {
     std::uint64_t start = UINT64_MAX, end = 0;
     try {
         for (const Bid bid : {entry.dataBid, entry.subnodeBid}) {
-            const auto block = bid != 0 ? findBlock(bid, lastDescents) : std::nullopt;
+            const auto block = bid != 0 ? findBlock(bid) : std::nullopt;
             if (!block) continue;
             const std::uint64_t stored =
                 largePages() ? largeBlockStoredSize(block->size) : blockStoredSize(block->size, unicode());
@@ -352,20 +350,29 @@ std::optional<NodePrefetch::Stretch> NodeDatabase::stretchOf(const NodeEntry& en
         return std::nullopt;
     }
     if (start >= end || end - start > ReadAhead::kLongestStretch) return std::nullopt;
-    return NodePrefetch::Stretch{start, end};
+    return std::pair{start, end};
 }
 
 std::optional<Node> NodeDatabase::findNode(Nid nid) const {
-    const auto entry = findNodeEntry(nid, lastDescents_);
+    const auto entry = findNodeEntry(nid);
     if (!entry) return std::nullopt;
-    const auto stretch = stretchOf(*entry, lastDescents_);
-    blockReads_->expect(stretch ? stretch->start : 0, stretch ? stretch->end : 0);
+    const auto stretch = stretchOf(*entry);
+    blockReads_->expect(stretch ? stretch->first : 0, stretch ? stretch->second : 0);
     return makeNode(entry->nid, entry->parentNid, entry->dataBid, entry->subnodeBid);
 }
 
 void NodeDatabase::expectNodesInOrder(std::shared_ptr<const std::vector<Nid>> order, std::size_t position) const {
     // The integrity check's blocks come from its own walk, which is not for another thread.
     if (!lentBlocks_) prefetch_->follow(std::move(order), position);
+}
+
+// Reads a node's blocks into the read-ahead, for the reader to come.
+std::uint64_t NodeDatabase::readAhead(Nid nid) const {
+    const auto entry = findNodeEntry(nid);
+    const auto stretch = entry ? stretchOf(*entry) : std::nullopt;
+    if (!stretch) return 0;
+    blockReads_->readAhead(stretch->first, stretch->second);
+    return stretch->second - stretch->first;
 }
 
 Node NodeDatabase::node(Nid nid) const {

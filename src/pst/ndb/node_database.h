@@ -17,7 +17,6 @@
 
 #include "pst/ndb/block.h"
 #include "pst/ndb/header.h"
-#include "pst/ndb/node_prefetch.h"
 #include "pst/ndb/types.h"
 
 namespace pst::ndb {
@@ -69,6 +68,7 @@ private:
 };
 
 class FileReader;
+class NodePrefetch;
 class ReadAhead;
 struct BTreePage;
 template <typename T>
@@ -133,14 +133,17 @@ private:
     struct LastDescent;
     // The last descent of each B-tree, NBT then BBT.
     using LastDescents = std::array<LastDescent, 2>;
+    // The calling thread's: the prefetching thread keeps its own, as it looks up other nodes.
+    LastDescents& lastDescentsHere() const;
 
     std::shared_ptr<const BTreePage> loadPage(Bref ref, std::uint8_t pageType) const;
-    std::shared_ptr<const BTreePage> leafFor(Bref root, std::uint8_t pageType, std::uint64_t key,
-                                             LastDescents& lastDescents) const;
-    std::optional<NodeEntry> findNodeEntry(Nid nid, LastDescents& lastDescents) const;
-    std::optional<BlockEntry> findBlock(Bid bid, LastDescents& lastDescents) const;
-    // Where the blocks of a node lie; nullopt when not known or too far apart for one read.
-    std::optional<NodePrefetch::Stretch> stretchOf(const NodeEntry& entry, LastDescents& lastDescents) const;
+    std::shared_ptr<const BTreePage> leafFor(Bref root, std::uint8_t pageType, std::uint64_t key) const;
+    std::optional<NodeEntry> findNodeEntry(Nid nid) const;
+    // Where the blocks of a node lie: [start, end); nullopt when not known or too far apart for
+    // one read.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> stretchOf(const NodeEntry& entry) const;
+    // What the prefetching thread does for a node a reader will open; returns the bytes it read.
+    std::uint64_t readAhead(Nid nid) const;
     BlockEntry requireBlock(Bid bid) const;
     SharedBytes loadBlock(Bid bid) const;  // checked; data blocks decoded
     std::vector<std::uint8_t> readStored(const BlockEntry& entry, std::uint32_t* crc = nullptr) const;
@@ -173,7 +176,7 @@ private:
         std::size_t count = 0;
     };
     mutable LastDescents lastDescents_;
-    mutable LastDescents aheadDescents_;  // the prefetching thread's, which looks up other nodes
+    mutable LastDescents aheadDescents_;  // the prefetching thread's
     std::shared_ptr<const BTreePage> descend(LastDescent& last, Bref root, std::uint8_t pageType, std::uint64_t key,
                                              LastDescent::Step from, std::size_t held) const;
     BlockFinder lentBlocks_;  // when set, found in place of the BBT

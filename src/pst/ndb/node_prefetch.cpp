@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "pst/ndb/read_ahead.h"
+#include "pst/ndb/read_ahead_ring.h"
 
 namespace pst::ndb {
 
@@ -15,7 +15,7 @@ constexpr std::size_t kNodesAhead = 64;
 constexpr std::uint64_t kBytesAhead = ReadAheadRing::kBytes / 2;
 }  // namespace
 
-NodePrefetch::NodePrefetch(ReadAhead& reads, StretchOf stretchOf) : reads_(reads), stretchOf_(std::move(stretchOf)) {}
+NodePrefetch::NodePrefetch(ReadNode readNode) : readNode_(std::move(readNode)) {}
 
 NodePrefetch::~NodePrefetch() {
     {
@@ -64,6 +64,7 @@ bool NodePrefetch::hasWork() const {
 }
 
 void NodePrefetch::run() {
+    threadId_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     std::unique_lock lock(mutex_);
     for (;;) {
         idle_ = true;
@@ -76,10 +77,7 @@ void NodePrefetch::run() {
         lock.unlock();
         std::uint64_t bytes = 0;
         try {
-            if (const auto stretch = stretchOf_(nid)) {
-                reads_.readAhead(stretch->start, stretch->end);
-                bytes = stretch->end - stretch->start;
-            }
+            bytes = readNode_(nid);
         } catch (...) {
             // Left to the reader: its own read of the node reports what is wrong.
         }

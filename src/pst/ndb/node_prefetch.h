@@ -1,17 +1,16 @@
 #pragma once
-// Reads the blocks of the nodes a reader is about to open, on a thread of its own, into the
-// reader's read-ahead. A copy opens a folder's messages one after the other; this way it finds
+// Reads the blocks of the nodes a reader is about to open, on a thread of its own. A copy opens a folder's messages one after the other; this way it finds
 // each message's blocks in memory rather than waiting on a system call for them, and the file's
 // reading moves to the other core. Only a hint: a node it cannot find or read is left to the
 // reader, whose own reads report what is wrong.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -19,20 +18,13 @@
 
 namespace pst::ndb {
 
-class ReadAhead;
-
 class NodePrefetch {
 public:
-    // Where a node's blocks lie in the file: [start, end).
-    struct Stretch {
-        std::uint64_t start = 0;
-        std::uint64_t end = 0;
-    };
-    // A node's stretch; nullopt when it is not known or too long to read ahead. Called on the
-    // prefetching thread.
-    using StretchOf = std::function<std::optional<Stretch>(Nid nid)>;
+    // Reads what the reader will want of a node; returns how many bytes that took. Called on the
+    // prefetching thread; what it throws is ignored.
+    using ReadNode = std::function<std::uint64_t(Nid nid)>;
 
-    NodePrefetch(ReadAhead& reads, StretchOf stretchOf);
+    explicit NodePrefetch(ReadNode readNode);
     ~NodePrefetch();  // waits for the read in progress
     NodePrefetch(const NodePrefetch&) = delete;
     NodePrefetch& operator=(const NodePrefetch&) = delete;
@@ -40,13 +32,14 @@ public:
     // The reader opens the nodes `order` lists one after the other and is at `position` now:
     // the next few are read ahead.
     void follow(std::shared_ptr<const std::vector<Nid>> order, std::size_t position);
+    bool isItsThread() const { return std::this_thread::get_id() == threadId_.load(std::memory_order_relaxed); }
 
 private:
     void run();
     bool hasWork() const;  // under the lock
 
-    ReadAhead& reads_;
-    const StretchOf stretchOf_;
+    const ReadNode readNode_;
+    std::atomic<std::thread::id> threadId_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
