@@ -186,13 +186,13 @@ std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t p
     return page;
 }
 
-// The leaf page that may hold `key`. A copy's look-ups follow each other closely, so the search
-// starts from the deepest page of the tree's last descent whose key range holds the key (the
-// leaf itself, mostly) rather than from the root.
 NodeDatabase::LastDescents& NodeDatabase::lastDescentsHere() const {
     return prefetch_ && prefetch_->isItsThread() ? aheadDescents_ : lastDescents_;
 }
 
+// The leaf page that may hold `key`. A copy's look-ups follow each other closely, so the search
+// starts from the deepest page of the tree's last descent whose key range holds the key (the
+// leaf itself, mostly) rather than from the root.
 std::shared_ptr<const BTreePage> NodeDatabase::leafFor(Bref root, std::uint8_t pageType, std::uint64_t key) const {
     LastDescent& last = lastDescentsHere()[treeIndex(pageType)];
     LastDescent::Step from;
