@@ -187,7 +187,7 @@ std::shared_ptr<const BTreePage> NodeDatabase::loadPage(Bref ref, std::uint8_t p
 }
 
 NodeDatabase::LastDescents& NodeDatabase::lastDescentsHere() const {
-    return prefetch_ && prefetch_->isItsThread() ? aheadDescents_ : lastDescents_;
+    return prefetch_->isItsThread() ? aheadDescents_ : lastDescents_;
 }
 
 // The leaf page that may hold `key`. A copy's look-ups follow each other closely, so the search

@@ -31,12 +31,13 @@ void NodePrefetch::follow(std::shared_ptr<const std::vector<Nid>> order, std::si
     // Only a reader that starts at the front or steps on by one walks in order; after a jump
     // the thread waits for the next step before it reads ahead again.
     const bool inOrder = order == order_ ? position == readerAt_ + 1 : position == 0;
-    if (order != order_ || !inOrder) {
+    const bool newWalk = order != order_ || !inOrder;
+    if (newWalk) {
         ++walk_;
         ahead_.clear();
         bytesAhead_ = 0;
     }
-    if (order != order_ || !inOrder || next_ <= position) {
+    if (newWalk || next_ <= position) {
         order_ = std::move(order);
         next_ = position + 1;
     }
