@@ -63,6 +63,7 @@ void FileSpace::rollBack(const Mark& mark) {
 
 void FileSpace::enterRange(std::uint64_t range) {
     fillTo(amapRangeStart(range));
+    file_.settledBefore(amapRangeStart(range));  // the ranges before are done, maps and all
     current_ = AMapRange(range);
     for (const std::uint8_t type : mapPagesOfRange(range)) {
         const std::uint64_t ib = cursor_;

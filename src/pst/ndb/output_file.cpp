@@ -9,18 +9,29 @@
 namespace pst::ndb {
 
 namespace {
-constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::uint64_t kAlignment = util::AlignedBytes::kAlignment;
+// A buffer is handed on at the first settled place past this many bytes. It holds more, so that
+// a writer settling every quarter megabyte (each AMap stretch) never finds it full.
+constexpr std::size_t kHandOverBytes = 1 << 20;
+constexpr std::size_t kBufferCapacity = kHandOverBytes + kHandOverBytes / 2;
 // Buffers waiting for the thread: enough to keep it busy, few enough to bound memory.
 constexpr std::size_t kMaxQueued = 4;
-// Small writes to places before the buffer that go with it (see Chunk).
+// Writes to places before the buffer that go with it (see Chunk).
 constexpr std::size_t kMaxPatchBytes = 64 * 1024;
+// A write this far past the buffer's end starts a buffer of its own; a nearer one is preceded
+// by the zeros between.
+constexpr std::uint64_t kLongestGapFilled = 64 * 1024;
+
+std::uint64_t alignDown(std::uint64_t offset) { return offset - offset % kAlignment; }
 }  // namespace
 
-OutputFile::OutputFile(const std::filesystem::path& path, bool ownerOnly) : path_(path) {
+OutputFile::OutputFile(const std::filesystem::path& path, bool ownerOnly, Caching caching)
+    : path_(path), buffer_(kBufferCapacity) {
     util::PartialFile partial = util::createPartialFile(path, ownerOnly);
     file_ = std::move(partial.file);
     partialPath_ = std::move(partial.path);
-    buffer_.reserve(kBufferSize);
+    bypassing_ = caching == Caching::BypassWherePossible && file_.writeDirect(true);
+    bypass_ = bypassing_;
     writer_ = std::thread([this] { writeChunks(); });
 }
 
@@ -28,41 +39,93 @@ OutputFile::~OutputFile() { stopWriting(); }
 
 void OutputFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     if (!file_.isOpen()) throw Error(Status::Io, "The file " + util::utf8Of(path_) + " is already closed");
-    // Writes back into what the buffer holds, or a little before it, do not cut it short: each
-    // would cost the thread a chunk and a wake-up of its own.
-    if (offset >= bufferOffset_ && offset + bytes.size() <= bufferOffset_ + buffer_.size()) {
-        std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset - bufferOffset_));
+    if (offset == bufferEnd() && bytes.size() <= buffer_.room()) {
+        buffer_.append(bytes);
         return;
     }
-    if (!buffer_.empty() && offset + bytes.size() <= bufferOffset_ && patchBytes_ + bytes.size() <= kMaxPatchBytes) {
-        patches_.push_back({offset, {bytes.begin(), bytes.end()}});
-        patchBytes_ += bytes.size();
-        return;
+    if (offset < bufferOffset_) {
+        const auto before = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), bufferOffset_ - offset));
+        patch(offset, bytes.first(before));
+        offset += before;
+        bytes = bytes.subspan(before);
     }
-    const bool continues = offset == bufferOffset_ + buffer_.size();
-    if (!continues || buffer_.size() + bytes.size() > kBufferSize) {
-        handOver();
-        bufferOffset_ = offset;
+    // Back into what the buffer holds: each such write would otherwise cost a chunk of its own.
+    if (!bytes.empty() && offset < bufferEnd()) {
+        const auto inside = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), bufferEnd() - offset));
+        buffer_.overwrite(static_cast<std::size_t>(offset - bufferOffset_), bytes.first(inside));
+        offset += inside;
+        bytes = bytes.subspan(inside);
     }
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    if (bytes.empty()) return;
+    if (offset - bufferEnd() > kLongestGapFilled) {
+        handOver(bufferEnd());
+        buffer_.clear();
+        bufferOffset_ = alignDown(offset);
+    }
+    appendZeros(offset - bufferEnd());
+    append(bytes);
 }
 
-void OutputFile::handOver() {
+void OutputFile::patch(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (!patches_.empty() && patchBytes_ + bytes.size() > kMaxPatchBytes) handOver(alignDown(bufferEnd()));
+    patches_.push_back({offset, {bytes.begin(), bytes.end()}});
+    patchBytes_ += bytes.size();
+}
+
+void OutputFile::append(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        if (buffer_.room() == 0) makeRoom();
+        const std::size_t n = std::min(bytes.size(), buffer_.room());
+        buffer_.append(bytes.first(n));
+        bytes = bytes.subspan(n);
+    }
+}
+
+void OutputFile::appendZeros(std::uint64_t count) {
+    while (count > 0) {
+        if (buffer_.room() == 0) makeRoom();
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer_.room()));
+        buffer_.appendZeros(n);
+        count -= n;
+    }
+}
+
+// A full buffer is cut where the writer settled last, if that leaves room enough, else at its
+// last aligned offset.
+void OutputFile::makeRoom() {
+    const std::uint64_t settledCut = alignDown(std::min(settled_, bufferEnd()));
+    const bool settledFrees = settledCut > bufferOffset_ && settledCut - bufferOffset_ >= buffer_.capacity() / 2;
+    handOver(settledFrees ? settledCut : alignDown(bufferEnd()));
+}
+
+void OutputFile::settledBefore(std::uint64_t offset) {
+    settled_ = offset;
+    const std::uint64_t cut = alignDown(std::min(offset, bufferEnd()));
+    if (cut > bufferOffset_ && cut - bufferOffset_ >= kHandOverBytes) handOver(cut);
+}
+
+void OutputFile::handOver(std::uint64_t cut) {
     std::unique_lock lock(mutex_);
     if (!failure_.empty()) throw Error(Status::WriteFailed, failure_);
-    if (buffer_.empty()) return;
+    if (cut == bufferOffset_ && patches_.empty()) return;
     changed_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
-    const std::uint64_t next = bufferOffset_ + buffer_.size();
-    queue_.push_back({bufferOffset_, std::move(buffer_), std::move(patches_)});
-    buffer_.clear();
-    patches_.clear();
-    patchBytes_ = 0;
+    util::AlignedBytes next;
     if (!spare_.empty()) {
-        buffer_ = std::move(spare_.back());
+        next = std::move(spare_.back());
         spare_.pop_back();
     }
-    buffer_.reserve(kBufferSize);
-    bufferOffset_ = next;
+    lock.unlock();
+    if (next.capacity() == 0) next = util::AlignedBytes(kBufferCapacity);
+    const std::uint64_t keptFrom = alignDown(cut);
+    next.append(buffer_.bytes().subspan(static_cast<std::size_t>(keptFrom - bufferOffset_)));
+    buffer_.truncate(static_cast<std::size_t>(cut - bufferOffset_));
+    Chunk chunk{bufferOffset_, std::move(buffer_), std::move(patches_)};
+    buffer_ = std::move(next);
+    bufferOffset_ = keptFrom;
+    patches_.clear();
+    patchBytes_ = 0;
+    lock.lock();
+    queue_.push_back(std::move(chunk));
     changed_.notify_all();
 }
 
@@ -88,9 +151,7 @@ void OutputFile::writeChunks() {
         lock.unlock();
         std::string error;
         try {
-            writeThrough(chunk.offset, chunk.bytes);
-            for (const auto& patch : chunk.patches) writeThrough(patch.offset, patch.bytes);
-            file_.startWriteBack(chunk.offset, chunk.bytes.size());
+            writeChunk(chunk);
         } catch (const Error& e) {
             error = e.what();
         }
@@ -101,6 +162,31 @@ void OutputFile::writeChunks() {
         spare_.push_back(std::move(chunk.bytes));
         changed_.notify_all();
     }
+}
+
+// The chunk's whole aligned units bypass the cache where they may; its last bytes and its patches,
+// which start or end off the alignment, go through it.
+void OutputFile::writeChunk(const Chunk& chunk) {
+    const auto bytes = chunk.bytes.bytes();
+    const std::size_t whole = bytes.size() - bytes.size() % kAlignment;
+    const bool bypass = bypass_.load(std::memory_order_relaxed);
+    writeThrough(chunk.offset, bytes.first(whole), bypass);
+    writeThrough(chunk.offset + whole, bytes.subspan(whole), false);
+    for (const auto& patch : chunk.patches) writeThrough(patch.offset, patch.bytes, false);
+    if (!bypass) file_.startWriteBack(chunk.offset, bytes.size());
+}
+
+void OutputFile::writeThrough(std::uint64_t offset, std::span<const std::uint8_t> bytes, bool bypass) {
+    if (bytes.empty()) return;
+    if (bypass != bypassing_ && file_.writeDirect(bypass)) bypassing_ = bypass;
+    if (file_.writeAt(offset, bytes)) return;
+    if (bypassing_ && file_.writeDirect(false)) {
+        // The file system refused such a write after all: through the cache from now on.
+        bypassing_ = false;
+        bypass_ = false;
+        if (file_.writeAt(offset, bytes)) return;
+    }
+    fail("write");
 }
 
 void OutputFile::stopWriting() {
@@ -114,12 +200,16 @@ void OutputFile::stopWriting() {
 }
 
 void OutputFile::resize(std::uint64_t size) {
+    if (size < bufferEnd()) {
+        throw Error(Status::InvalidArgument, "The file " + util::utf8Of(path_) + " cannot shrink to " +
+                                                 std::to_string(size) + " bytes");
+    }
     flush();
     if (!file_.resize(size)) fail("grow");
 }
 
 void OutputFile::flush() {
-    handOver();
+    handOver(bufferEnd());
     drain();
 }
 
@@ -142,10 +232,6 @@ void OutputFile::discard() {
     if (file_.isOpen()) file_.close();
     std::error_code ignored;
     std::filesystem::remove(partialPath_, ignored);
-}
-
-void OutputFile::writeThrough(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    if (!file_.writeAt(offset, bytes)) fail("write");
 }
 
 // Once a write has failed (a full disk above all) the store cannot be finished.

@@ -1,13 +1,19 @@
 #pragma once
 // The file a new store is written to. It is written under a partial name beside its own and
 // takes its name at close, so that a file under that name is always finished (an existing path
-// is refused and left untouched; see util/new_file.h). It is written mostly sequentially
-// through a buffer. Full buffers are written by a
-// thread of their own, so that copying bytes into the OS overlaps with building the next ones;
-// a write that fails there fails every later call. The file is synced before the header that
-// makes it a valid store is written; each buffer written is handed on to the disk at once, so
-// that this sync finds little left to do.
+// is refused and left untouched; see util/new_file.h).
+//
+// It is written front to back through a buffer, and full buffers are written by a thread of
+// their own, so that the bytes go to the system while the next ones are built; a write that
+// fails there fails every later call. Where the file system allows, buffers bypass the system's
+// cache, which costs a copy, pages to be found and a write-back for every byte of a file that is
+// only written: each starts and ends on the alignment such writes need, and the buffer is handed
+// on where the writer says it will not come back to (settledBefore), so that the map page it
+// fills in at the start of each stretch lands in the buffer still held. What is left over (the
+// last bytes at a flush, and writes back to places already handed on) goes through the cache.
+// The file is synced before the header that makes it a valid store is written.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -18,25 +24,34 @@
 #include <thread>
 #include <vector>
 
+#include "pst/util/aligned_bytes.h"
 #include "pst/util/system_file.h"
 
 namespace pst::ndb {
 
 class OutputFile {
 public:
+    enum class Caching { BypassWherePossible, ThroughCache };
+
     // Throws pst::Error: Exists when the path names an existing file, Io for other refusals.
     // `ownerOnly`: only the owner may read the file (it holds what a password guards).
-    OutputFile(const std::filesystem::path& path, bool ownerOnly);
+    OutputFile(const std::filesystem::path& path, bool ownerOnly,
+               Caching caching = Caching::BypassWherePossible);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    bool bypassesCache() const { return bypass_.load(std::memory_order_relaxed); }
 
-    // Writes bytes at an offset. Writes that continue the previous one are buffered. Each call
-    // below throws pst::Error(Io) when an earlier write could not be done.
+    // Writes bytes at an offset. Each call below throws pst::Error(WriteFailed) when an earlier
+    // write could not be done.
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
-    void resize(std::uint64_t size);  // grows the file with zeros (sparse where the OS can)
+    // No write before `offset` is to come until the file is finished: a place to cut the buffer.
+    void settledBefore(std::uint64_t offset);
+    // Grows the file with zeros (sparse where the OS can). Throws pst::Error(InvalidArgument)
+    // for a size below what was written.
+    void resize(std::uint64_t size);
     void flush();  // every byte written so far is with the OS when it returns
     void sync();   // flush, then ask the OS to put the bytes on disk
     void close();    // flush, close and give the file its name; further writes fail with Io
@@ -47,19 +62,26 @@ private:
         std::uint64_t offset = 0;
         std::vector<std::uint8_t> bytes;
     };
-    // A buffer's bytes and the small writes that came while it filled to places before it (the
-    // map page at the start of each stretch the bytes fill, written once the stretch is full):
-    // those are written after it, in the order they came.
+    // A buffer's bytes, from an aligned offset, and the writes that came while it filled to
+    // places before it: those are written after it, in the order they came.
     struct Chunk {
         std::uint64_t offset = 0;
-        std::vector<std::uint8_t> bytes;
+        util::AlignedBytes bytes;
         std::vector<Patch> patches;
     };
 
-    void handOver();  // queues the buffer for the writing thread
-    void drain();     // waits until the writing thread has written every queued chunk
+    std::uint64_t bufferEnd() const { return bufferOffset_ + buffer_.size(); }
+    void patch(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    void append(std::span<const std::uint8_t> bytes);
+    void appendZeros(std::uint64_t count);
+    void makeRoom();
+    // Queues the buffer's bytes before `cut` for the writing thread; those from the aligned
+    // offset at or below `cut` on stay in the buffer.
+    void handOver(std::uint64_t cut);
+    void drain();  // waits until the writing thread has written every queued chunk
     void writeChunks();
-    void writeThrough(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    void writeChunk(const Chunk& chunk);
+    void writeThrough(std::uint64_t offset, std::span<const std::uint8_t> bytes, bool bypass);
     void throwIfFailed();
     void stopWriting();
     [[noreturn]] void fail(const char* action) const;
@@ -67,16 +89,23 @@ private:
     std::filesystem::path path_;
     std::filesystem::path partialPath_;  // where the file is until close() names it
     util::SystemFile file_;
-    std::vector<std::uint8_t> buffer_;
-    std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+    // Whether chunks bypass the cache; the writing thread turns it off for good when the file
+    // system refuses such a write after all. Only that thread switches the file's mode.
+    std::atomic<bool> bypass_{false};
+    bool bypassing_ = false;  // the file's mode now
+
+    // Nothing at or past the buffer's end has been written yet: the file holds zeros there.
+    util::AlignedBytes buffer_;
+    std::uint64_t bufferOffset_ = 0;  // file offset of the buffer's first byte, aligned
+    std::uint64_t settled_ = 0;       // what settledBefore() said last
     std::vector<Patch> patches_;      // to go with the buffer
     std::size_t patchBytes_ = 0;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Chunk> queue_;
-    std::vector<std::vector<std::uint8_t>> spare_;  // written buffers, for reuse
-    bool busy_ = false;                             // the thread is writing a chunk
+    std::vector<util::AlignedBytes> spare_;  // written buffers, for reuse
+    bool busy_ = false;                      // the thread is writing a chunk
     bool stopping_ = false;
     std::string failure_;  // why a queued write failed; empty while none has
     std::thread writer_;

@@ -39,6 +39,12 @@ public:
     // The number of bytes read from `offset`, up to out.size(); 0 at the end; -1 on failure.
     std::int64_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
     bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);  // all of them
+    // Whether writes bypass the system's cache of the file (O_DIRECT): a large file written so
+    // neither fills memory with its pages nor waits at the end for them all to be written back.
+    // Such a write starts at a multiple of AlignedBytes::kAlignment and holds a whole number of
+    // them, from memory so aligned. Only local disks' file systems are asked to bypass it (on a
+    // network one each such write would wait for the server). Returns whether writes now go as asked.
+    bool writeDirect(bool on);
     bool resize(std::uint64_t size);  // grows with zeros
     bool sync();
     // Asks the OS to start putting these written bytes on disk and returns without waiting, so

@@ -7,6 +7,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace pst::util {
 namespace {
@@ -17,6 +21,21 @@ bool nameTaken(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
+
+#ifdef __linux__
+bool onLocalDisk(int fd) {
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0) return false;
+    switch (info.f_type) {
+        case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+#endif
 
 }  // namespace
 
@@ -81,6 +100,20 @@ bool SystemFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> byt
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool SystemFile::writeDirect(bool on) {
+#ifdef __linux__
+    const int fd = fdOf(handle_);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) return false;
+    const int wanted = on ? flags | O_DIRECT : flags & ~O_DIRECT;
+    if (wanted == flags) return true;
+    if (on && !onLocalDisk(fd)) return false;
+    return ::fcntl(fd, F_SETFL, wanted) == 0;
+#else
+    return !on;
+#endif
 }
 
 bool SystemFile::resize(std::uint64_t size) { return ::ftruncate(fdOf(handle_), static_cast<off_t>(size)) == 0; }

@@ -168,6 +168,9 @@ bool SystemFile::sync() { return FlushFileBuffers(handleOf(handle_)) != 0; }
 // Windows' lazy writer starts on written bytes by itself.
 void SystemFile::startWriteBack(std::uint64_t, std::uint64_t) {}
 
+// FILE_FLAG_NO_BUFFERING is chosen when a file is opened, never after: writes stay cached.
+bool SystemFile::writeDirect(bool on) { return !on; }
+
 bool SystemFile::close() { return CloseHandle(handleOf(std::exchange(handle_, kClosed))) != 0; }
 
 // Without MOVEFILE_REPLACE_EXISTING the move fails on any name that stands; write-through makes

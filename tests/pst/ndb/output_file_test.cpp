@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 
+#include "pst/error.h"
 #include "support/scratch_folder.h"
 
 namespace pst::ndb {
@@ -17,37 +18,67 @@ std::vector<std::uint8_t> contentsOf(const std::string& path) {
 }
 
 // A writer's pattern: mostly forward, now and then back into what was just written (a map page
-// at the start of the stretch the bytes filled) or far back, in writes small and large. The file
-// holds what the same writes give in memory, last write winning, however the buffer cut them.
+// at the start of the stretch the bytes filled) or far back, in writes small and large, with a
+// place settled now and then (which later writes may still go before). The file holds what the
+// same writes give in memory, last write winning, however the buffer cut them, whether the
+// buffers bypass the system's cache or go through it.
 TEST(OutputFile, HoldsWhatTheWritesGaveInTheirOrder) {
-    for (const unsigned seed : {1u, 2u, 3u}) {
-        const test_support::ScratchFolder scratch;
-        const auto path = scratch.file("out.pst");
-        std::vector<std::uint8_t> expected;
-        {
-            OutputFile file(path, false);
-            std::mt19937 random(seed);
-            std::uint64_t end = 0;
-            for (int i = 0; i < 3000; ++i) {
-                std::vector<std::uint8_t> bytes(64 * (1 + random() % (random() % 8 == 0 ? 300 : 8)));
-                for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-                std::uint64_t at = end;
-                switch (random() % 10) {
-                    case 0: at = end > 300000 ? end - 1 - random() % 300000 : 0; break;  // back a little
-                    case 1: at = end > 0 ? random() % end : 0; break;                   // back far
-                    case 2: at = end + 64 * (random() % 16); break;                      // past a gap
-                    default: break;
+    for (const auto caching : {OutputFile::Caching::BypassWherePossible, OutputFile::Caching::ThroughCache}) {
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            const test_support::ScratchFolder scratch;
+            const auto path = scratch.file("out.pst");
+            std::vector<std::uint8_t> expected;
+            {
+                OutputFile file(path, false, caching);
+                if (caching == OutputFile::Caching::ThroughCache) {
+                    EXPECT_FALSE(file.bypassesCache());
                 }
-                at -= at % 64;
-                file.write(at, bytes);
-                if (expected.size() < at + bytes.size()) expected.resize(at + bytes.size());
-                std::copy(bytes.begin(), bytes.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
-                end = std::max<std::uint64_t>(end, at + bytes.size());
+                std::mt19937 random(seed);
+                std::uint64_t end = 0;
+                for (int i = 0; i < 3000; ++i) {
+                    std::vector<std::uint8_t> bytes(64 * (1 + random() % (random() % 8 == 0 ? 300 : 8)));
+                    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+                    std::uint64_t at = end;
+                    switch (random() % 12) {
+                        case 0: at = end > 300000 ? end - 1 - random() % 300000 : 0; break;  // back a little
+                        case 1: at = end > 0 ? random() % end : 0; break;                   // back far
+                        case 2: at = end + 64 * (random() % 16); break;                      // past a gap
+                        case 3: at = end + 70000 + random() % 200000; break;                 // far past
+                        case 4: file.settledBefore(end > 4096 ? end - random() % 4096 : 0); break;
+                        case 5: if (random() % 20 == 0) file.flush(); break;
+                        default: break;
+                    }
+                    at -= at % 64;
+                    file.write(at, bytes);
+                    if (expected.size() < at + bytes.size()) expected.resize(at + bytes.size());
+                    std::copy(bytes.begin(), bytes.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
+                    end = std::max<std::uint64_t>(end, at + bytes.size());
+                }
+                file.close();
             }
-            file.close();
+            EXPECT_TRUE(contentsOf(path) == expected) << "seed " << seed;
         }
-        EXPECT_TRUE(contentsOf(path) == expected) << "seed " << seed;
     }
+}
+
+// The end of a store is settled by growing the file to the end of its last stretch: the bytes
+// between are zeros, and a file is never cut below what was written to it.
+TEST(OutputFile, GrowsWithZerosAndRefusesToShrink) {
+    const test_support::ScratchFolder scratch;
+    const auto path = scratch.file("out.pst");
+    {
+        OutputFile file(path, false);
+        const std::vector<std::uint8_t> bytes(5000, 0xAB);
+        file.write(0x4400, bytes);
+        EXPECT_THROW(file.resize(0x4400 + 100), Error);
+        file.resize(0x10000);
+        file.write(0x200, std::vector<std::uint8_t>(10, 0xCD));  // after the growth: back to the start
+        file.close();
+    }
+    auto expected = std::vector<std::uint8_t>(0x10000, 0);
+    std::fill_n(expected.begin() + 0x4400, 5000, 0xAB);
+    std::fill_n(expected.begin() + 0x200, 10, 0xCD);
+    EXPECT_TRUE(contentsOf(path) == expected);
 }
 
 }  // namespace
