@@ -1,7 +1,7 @@
 #pragma once
 // A bounded least-recently-used cache of what the NDB reads (blocks checked and decoded, B-tree
 // pages checked and parsed), so that B-tree pages and heaps are not read again for every item.
-// Thread-safe.
+// Thread-safe: a copy and its read-ahead thread look pages up at once.
 //
 // A copy looks blocks and pages up several times per item, mostly missing: the entries lie in
 // one array, linked in order of use by their indexes, and are found through an open-addressed
@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+#include "pst/util/short_lock.h"
+
 namespace pst::ndb {
 
 template <typename T>
@@ -24,7 +26,7 @@ public:
     explicit LruCache(std::size_t capacityBytes) : capacity_(capacityBytes) { slots_.assign(kFirstSlots, kNone); }
 
     Value find(std::uint64_t key) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(lock_);
         const std::uint32_t at = slots_[slotOf(key)];
         if (at == kNone) {
             ++misses_;
@@ -38,7 +40,7 @@ public:
 
     // `cost` is what the value takes in memory, counted against the capacity.
     void insert(std::uint64_t key, Value value, std::size_t cost) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(lock_);
         if (cost > capacity_ || slots_[slotOf(key)] != kNone) return;
         while (used_ + cost > capacity_) evict(tail_);
         std::uint32_t at;
@@ -59,11 +61,11 @@ public:
     }
 
     std::uint64_t hits() const {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(lock_);
         return hits_;
     }
     std::uint64_t misses() const {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(lock_);
         return misses_;
     }
 
@@ -134,7 +136,7 @@ private:
         }
     }
 
-    mutable std::mutex mutex_;
+    mutable util::ShortLock lock_;  // held for a look-up or an insertion only
     std::size_t capacity_;
     std::size_t used_ = 0;
     std::uint64_t hits_ = 0;

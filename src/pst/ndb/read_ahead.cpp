@@ -16,8 +16,8 @@ std::uint64_t chunkStart(std::uint64_t offset) { return offset - offset % kChunk
 }  // namespace
 
 bool ReadAhead::near(std::uint64_t offset) const {
-    return nextExpected_ != UINT64_MAX && offset <= nextExpected_ + kForwardSlack &&
-           offset + kBackwardSlack >= nextExpected_;
+    const std::uint64_t next = nextExpected_.load(std::memory_order_relaxed);
+    return next != UINT64_MAX && offset <= next + kForwardSlack && offset + kBackwardSlack >= next;
 }
 
 void ReadAhead::expect(std::uint64_t start, std::uint64_t end) {
@@ -31,11 +31,11 @@ void ReadAhead::readAhead(std::uint64_t start, std::uint64_t end) {
     if (start >= end || end > file_.size() || end - start > ReadAheadRing::kBytes) return;
     std::span<std::uint8_t> room;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(ringLock_);
         room = readAhead_.room(static_cast<std::size_t>(end - start));
     }
     file_.read(start, room);
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(ringLock_);
     readAhead_.filled(start, room);
 }
 
@@ -76,13 +76,17 @@ const ReadAhead::Chunk* ReadAhead::chunkAt(std::uint64_t at) {
 
 template <typename Take>
 std::size_t ReadAhead::fromChunks(std::uint64_t offset, std::size_t size, Take take) {
+    {
+        std::lock_guard ring(ringLock_);
+        if (const auto ahead = readAhead_.find(offset, size); !ahead.empty()) {
+            take(ahead);
+            nextExpected_.store(offset + size, std::memory_order_relaxed);
+            return size;
+        }
+    }
     std::lock_guard lock(mutex_);
     const bool wanted = (expected(offset) || near(offset)) && size < kChunkSize;
-    nextExpected_ = offset + size;
-    if (const auto ahead = readAhead_.find(offset, size); !ahead.empty()) {
-        take(ahead);
-        return size;
-    }
+    nextExpected_.store(offset + size, std::memory_order_relaxed);
     std::size_t done = 0;
     while (wanted && done < size) {
         const std::uint64_t at = offset + done;

@@ -8,6 +8,7 @@
 // thread read ahead of need (see node_prefetch.h). Thread-safe.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include "pst/ndb/file_reader.h"
 #include "pst/ndb/read_ahead_ring.h"
+#include "pst/util/short_lock.h"
 
 namespace pst::ndb {
 
@@ -75,14 +77,17 @@ private:
 
     const FileReader& file_;
     const std::uint64_t largestChunk_;
-    std::mutex mutex_;
+    std::mutex mutex_;  // of the chunks, which a reader fills while it holds it
     std::array<Chunk, 16> chunks_;
     std::uint64_t uses_ = 0;
-    std::uint64_t nextExpected_ = UINT64_MAX;  // where the previous read ended
+    std::atomic<std::uint64_t> nextExpected_ = UINT64_MAX;  // where the previous read ended
     std::uint64_t window_ = 0;                 // what the last chunk read took
     std::uint64_t streakEnd_ = UINT64_MAX;     // where it ended
     std::uint64_t expectedStart_ = 0;          // the stretch expect() named; empty when none
     std::uint64_t expectedEnd_ = 0;
+    // Of the stretches read ahead, apart from the chunks: the read-ahead thread never waits on a
+    // reader's own read of the file, nor a reader on more than a look-up or a copy.
+    util::ShortLock ringLock_;
     ReadAheadRing readAhead_;
 };
 

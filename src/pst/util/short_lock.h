@@ -1,0 +1,55 @@
+#pragma once
+// A lock for sections of a few dozen instructions that two threads take often (the caches a
+// copy and its read-ahead thread share). A waiter spins a little before it sleeps, and the
+// holder wakes a sleeper only when there is one. A std::mutex sleeps at once: on a virtual
+// machine the system calls of the sleep and of the wake-up cost a hundred times the section.
+// Meets the standard's Lockable, so std::lock_guard takes it.
+
+#include <atomic>
+#include <cstdint>
+
+namespace pst::util {
+
+class ShortLock {
+public:
+    void lock() {
+        std::uint32_t free = 0;
+        if (!state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire)) lockSlowly();
+    }
+    bool try_lock() {
+        std::uint32_t free = 0;
+        return state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire);
+    }
+    void unlock() {
+        if (state_.exchange(kFree, std::memory_order_release) == kHeldWithSleepers) state_.notify_one();
+    }
+
+private:
+    static constexpr std::uint32_t kFree = 0;
+    static constexpr std::uint32_t kHeld = 1;
+    static constexpr std::uint32_t kHeldWithSleepers = 2;  // or held once there were some
+    // About a microsecond: longer than the sections, shorter than a sleep and a wake-up.
+    static constexpr int kSpins = 200;
+
+    static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    void lockSlowly() {
+        for (int i = 0; i < kSpins; ++i) {
+            pause();
+            std::uint32_t free = 0;
+            if (state_.load(std::memory_order_relaxed) == kFree &&
+                state_.compare_exchange_weak(free, kHeld, std::memory_order_acquire))
+                return;
+        }
+        while (state_.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+            state_.wait(kHeldWithSleepers, std::memory_order_relaxed);
+    }
+
+    std::atomic<std::uint32_t> state_{kFree};
+};
+
+}  // namespace pst::util
