@@ -49,7 +49,7 @@ void seek(std::FILE* file, std::uint64_t offset) {
 
 }  // namespace
 
-RowSpill::RowSpill() : file_(util::createTemporaryFile("the new store's tables")) {}
+RowSpill::RowSpill() : file_("the new store's tables") {}
 
 RowSpill::Ref RowSpill::append(const PropertyMap& row) { return appendBytes(pack(row)); }
 

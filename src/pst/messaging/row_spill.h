@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pst/messaging/message_content.h"
+#include "pst/util/temporary_file.h"
 
 namespace pst::messaging {
 
@@ -29,10 +30,7 @@ public:
     std::vector<std::uint8_t> readBytes(Ref ref) const;
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    util::TemporaryFile file_;
     std::uint64_t end_ = 0;
     mutable bool atEnd_ = true;  // appends need no seek while nothing was read in between
     mutable std::uint64_t readEnd_ = 0;  // where the last read ended

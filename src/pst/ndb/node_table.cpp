@@ -37,7 +37,7 @@ NodeEntry unpack(const Record& record) {
 
 }  // namespace
 
-NodeTable::NodeTable() : file_(util::createTemporaryFile("the new store's nodes")) {}
+NodeTable::NodeTable() : file_("the new store's nodes") {}
 
 void NodeTable::put(const NodeEntry& entry) {
     if ((lastSpilled_ && entry.nid <= *lastSpilled_) || changes_.count(entry.nid)) {

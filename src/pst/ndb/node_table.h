@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "pst/ndb/types.h"
+#include "pst/util/temporary_file.h"
 
 namespace pst::ndb {
 
@@ -29,10 +30,7 @@ public:
     void forEach(const std::function<void(const NodeEntry&)>& visit) const;
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    util::TemporaryFile file_;
     std::size_t spilled_ = 0;
     std::optional<Nid> lastSpilled_;
     std::map<Nid, std::optional<NodeEntry>> changes_;  // empty: removed

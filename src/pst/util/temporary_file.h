@@ -7,12 +7,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace pst::util {
 
-// Throws pst::Error(WriteFailed) naming `what` and the folder when it cannot be created.
-std::FILE* createTemporaryFile(const std::string& what);
+// Read and written through the C library's stream, with a buffer larger than its own (a page):
+// a copy of 100,000 items made some 22,000 system calls on its temporary files with that.
+class TemporaryFile {
+public:
+    // Throws pst::Error(WriteFailed) naming `what` and the folder when it cannot be created.
+    explicit TemporaryFile(const std::string& what);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    std::FILE* get() const { return file_; }
+
+private:
+    std::unique_ptr<char[]> buffer_;  // the stream's, freed after it is closed
+    std::FILE* file_ = nullptr;
+};
 
 // Moves to `offset` of such a file, past 2 GiB too; false when the system refuses.
 bool seekTemporaryFile(std::FILE* file, std::uint64_t offset);
