@@ -43,12 +43,16 @@ void OutputFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes
         buffer_.append(bytes);
         return;
     }
-    if (offset < bufferOffset_) {
-        const auto before = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), bufferOffset_ - offset));
-        patch(offset, bytes.first(before));
-        offset += before;
-        bytes = bytes.subspan(before);
-    }
+    // What goes before the buffer is patched in last: the buffer may be handed on meanwhile,
+    // which only moves it further on.
+    const auto before = offset < bufferOffset_
+                            ? static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), bufferOffset_ - offset))
+                            : std::size_t{0};
+    writeFromBuffer(offset + before, bytes.subspan(before));
+    if (before > 0) patch(offset, bytes.first(before));
+}
+
+void OutputFile::writeFromBuffer(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     // Back into what the buffer holds: each such write would otherwise cost a chunk of its own.
     if (!bytes.empty() && offset < bufferEnd()) {
         const auto inside = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), bufferEnd() - offset));

@@ -71,6 +71,8 @@ private:
     };
 
     std::uint64_t bufferEnd() const { return bufferOffset_ + buffer_.size(); }
+    // A write at or past the buffer's start.
+    void writeFromBuffer(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     void patch(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     void append(std::span<const std::uint8_t> bytes);
     void appendZeros(std::uint64_t count);

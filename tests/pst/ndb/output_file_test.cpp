@@ -61,6 +61,35 @@ TEST(OutputFile, HoldsWhatTheWritesGaveInTheirOrder) {
     }
 }
 
+// A large write back over much of what was written, after a small one before it: it starts
+// before the buffer and ends in it, and its part before the buffer is more than goes with one
+// buffer, so that the buffer moves on in the middle of the write.
+TEST(OutputFile, AWriteAcrossTheBufferStartLandsWhole) {
+    for (const auto caching : {OutputFile::Caching::BypassWherePossible, OutputFile::Caching::ThroughCache}) {
+        const test_support::ScratchFolder scratch;
+        const auto path = scratch.file("out.pst");
+        std::mt19937 random(7);
+        auto randomBytes = [&](std::size_t size) {
+            std::vector<std::uint8_t> bytes(size);
+            for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+            return bytes;
+        };
+        std::vector<std::uint8_t> expected = randomBytes(4 << 20);
+        const auto early = randomBytes(100);
+        const auto across = randomBytes(3 << 20);
+        {
+            OutputFile file(path, false, caching);
+            file.write(0, expected);
+            file.write(0, early);
+            file.write(512 * 1024, across);
+            file.close();
+        }
+        std::copy(early.begin(), early.end(), expected.begin());
+        std::copy(across.begin(), across.end(), expected.begin() + 512 * 1024);
+        EXPECT_TRUE(contentsOf(path) == expected);
+    }
+}
+
 // The end of a store is settled by growing the file to the end of its last stretch: the bytes
 // between are zeros, and a file is never cut below what was written to it.
 TEST(OutputFile, GrowsWithZerosAndRefusesToShrink) {
