@@ -97,7 +97,8 @@ Bid FileWriter::storeBlock(std::span<const std::uint8_t> stored, Bid bid) {
     return storeBlock(stored, bid, crc32(stored));
 }
 
-Bid FileWriter::storeBlock(std::span<const std::uint8_t> stored, Bid bid, std::uint32_t crc) {
+Bid FileWriter::storeBlock(std::span<const std::uint8_t> stored, Bid bid, std::uint32_t crc,
+                           const BlockRecode* recode) {
     const auto size = static_cast<std::uint16_t>(stored.size());
     const std::size_t footprint = blockFootprint(format_, size);
     const std::uint64_t ib =
@@ -106,8 +107,15 @@ Bid FileWriter::storeBlock(std::span<const std::uint8_t> stored, Bid bid, std::u
     std::array<std::uint8_t, kBlockAlignment + blockTrailerSize(true)> tail{};
     const std::span<std::uint8_t> padded(tail.data(), footprint - size);
     writeBlockTrailer(padded, format_.unicode, BlockEntry{bid, ib, size, 0}, crc);
-    file_.write(ib, stored);
-    file_.write(ib + size, padded);
+    if (recode) {
+        BlockRecode placed = *recode;
+        placed.storedSize = size;
+        placed.crcAt = static_cast<std::uint32_t>(footprint - format_.blockTrailerSize() + trailerCrcOffset(format_.unicode));
+        file_.writeRecoded(ib, stored, padded, placed);
+    } else {
+        file_.write(ib, stored);
+        file_.write(ib + size, padded);
+    }
     pendingBlocks_.push_back({bid, ib, size, kBlockRefCount});
     // Leaf pages go out in batches, so that the alignment they need costs little; not while
     // blocks may still be taken back, since the pages would take space after theirs.
@@ -181,12 +189,8 @@ Bid FileWriter::copyStoredBlock(const StoredBlock& stored, CryptMethod sourceCry
     // The cyclic encoding is keyed by the BID, which changes; the others can be kept as they
     // are, and so can their CRC.
     if (sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic) return storeBlock(stored.bytes, bid, stored.crc);
-    // Re-encoded in a buffer kept for it: a split (whose outputs are not encoded unless asked)
-    // re-encodes every block it copies from an encoded store.
-    recoded_.assign(stored.bytes.begin(), stored.bytes.end());
-    decodeBlock(recoded_, sourceCrypt, sourceBid);
-    encodeBlock(recoded_, crypt_, bid);
-    return storeBlock(recoded_, bid);
+    const BlockRecode recode{sourceCrypt, sourceBid, crypt_, bid};
+    return storeBlock(stored.bytes, bid, 0, &recode);
 }
 
 Bid FileWriter::writeInternalBlock(const std::vector<std::uint8_t>& body) {

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "pst/ndb/block_recode.h"
 #include "pst/ndb/btree_builder.h"
 #include "pst/ndb/encoding.h"
 #include "pst/ndb/file_space.h"
@@ -115,8 +116,10 @@ public:
 
 private:
     Bid newBid(bool internal);
-    // Lays out and writes a block whose encoded bytes are `stored` (whose CRC is `crc`).
-    Bid storeBlock(std::span<const std::uint8_t> stored, Bid bid, std::uint32_t crc);
+    // Lays out and writes a block whose encoded bytes are `stored` (whose CRC is `crc`), or, with
+    // a `recode`, whose bytes are another file's, re-encoded (and their CRC made) on their way out.
+    Bid storeBlock(std::span<const std::uint8_t> stored, Bid bid, std::uint32_t crc,
+                   const BlockRecode* recode = nullptr);
     Bid storeBlock(std::span<const std::uint8_t> stored, Bid bid);
     Bid writeInternalBlock(const std::vector<std::uint8_t>& body);
     void requireNodeFits(std::size_t blocks, std::uint64_t total) const;
@@ -150,7 +153,7 @@ private:
     std::array<Nid, 32> nextNidIndex_{};
     bool closed_ = false;
     bool undoable_ = false;  // between startUndoable() and undo() or endUndoable()
-    std::vector<std::uint8_t> recoded_;  // a block being encoded, or re-encoded from another file
+    std::vector<std::uint8_t> recoded_;  // a block being encoded
 };
 
 }  // namespace pst::ndb

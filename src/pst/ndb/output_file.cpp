@@ -52,10 +52,38 @@ void OutputFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes
     if (before > 0) patch(offset, bytes.first(before));
 }
 
+void OutputFile::writeRecoded(std::uint64_t offset, std::span<const std::uint8_t> stored,
+                              std::span<const std::uint8_t> tail, const BlockRecode& recode) {
+    const std::size_t size = stored.size() + tail.size();
+    if (!file_.isOpen() || offset != bufferEnd() || size > buffer_.capacity() / 2) {
+        // Not where the buffer goes on (a block written again after one was taken back): here.
+        std::vector<std::uint8_t> block(stored.begin(), stored.end());
+        block.insert(block.end(), tail.begin(), tail.end());
+        recodeBlock(block, recode);
+        write(offset, block);
+        return;
+    }
+    if (buffer_.room() < size) makeRoom();
+    buffer_.append(stored);
+    buffer_.append(tail);
+    recodes_.push_back({offset, offset + size, recode});
+}
+
+void OutputFile::recodeNow(std::uint64_t start, std::uint64_t end) {
+    std::erase_if(recodes_, [&](const PendingRecode& r) {
+        if (r.end <= start || r.offset >= end) return false;
+        const std::span<std::uint8_t> block(buffer_.data() + (r.offset - bufferOffset_), r.end - r.offset);
+        recodeBlock(block, r.recode);
+        return true;
+    });
+}
+
 void OutputFile::writeFromBuffer(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     // Back into what the buffer holds: each such write would otherwise cost a chunk of its own.
     if (!bytes.empty() && offset < bufferEnd()) {
         const auto inside = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), bufferEnd() - offset));
+        // A block still to be re-encoded is so before anything lands on it.
+        if (!recodes_.empty() && recodes_.back().end > offset) recodeNow(offset, offset + inside);
         buffer_.overwrite(static_cast<std::size_t>(offset - bufferOffset_), bytes.first(inside));
         offset += inside;
         bytes = bytes.subspan(inside);
@@ -121,11 +149,18 @@ void OutputFile::handOver(std::uint64_t cut) {
     lock.unlock();
     if (next.capacity() == 0) next = util::AlignedBytes(kBufferCapacity);
     const std::uint64_t keptFrom = alignDown(cut);
+    // The bytes between go both ways: a block among them is re-encoded before they part.
+    recodeNow(keptFrom, cut);
+    const auto goesOn = std::partition_point(recodes_.begin(), recodes_.end(),
+                                             [&](const PendingRecode& r) { return r.end <= keptFrom; });
+    std::vector<PendingRecode> stay(goesOn, recodes_.end());
+    recodes_.erase(goesOn, recodes_.end());
     next.append(buffer_.bytes().subspan(static_cast<std::size_t>(keptFrom - bufferOffset_)));
     buffer_.truncate(static_cast<std::size_t>(cut - bufferOffset_));
-    Chunk chunk{bufferOffset_, std::move(buffer_), std::move(patches_)};
+    Chunk chunk{bufferOffset_, std::move(buffer_), std::move(recodes_), std::move(patches_)};
     buffer_ = std::move(next);
     bufferOffset_ = keptFrom;
+    recodes_ = std::move(stay);
     patches_.clear();
     patchBytes_ = 0;
     lock.lock();
@@ -170,7 +205,10 @@ void OutputFile::writeChunks() {
 
 // The chunk's whole aligned units bypass the cache where they may; its last bytes and its patches,
 // which start or end off the alignment, go through it.
-void OutputFile::writeChunk(const Chunk& chunk) {
+void OutputFile::writeChunk(Chunk& chunk) {
+    for (const auto& r : chunk.recodes) {
+        recodeBlock({chunk.bytes.data() + (r.offset - chunk.offset), r.end - r.offset}, r.recode);
+    }
     const auto bytes = chunk.bytes.bytes();
     const std::size_t whole = bytes.size() - bytes.size() % kAlignment;
     const bool bypass = bypass_.load(std::memory_order_relaxed);

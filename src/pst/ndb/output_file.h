@@ -11,7 +11,9 @@
 // on where the writer says it will not come back to (settledBefore), so that the map page it
 // fills in at the start of each stretch lands in the buffer still held. What is left over (the
 // last bytes at a flush, and writes back to places already handed on) goes through the cache.
-// The file is synced before the header that makes it a valid store is written.
+// Blocks taken over from a file encoded otherwise are re-encoded by that thread too, just before
+// their buffer is written. The file is synced before the header that makes it a valid store is
+// written.
 
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "pst/ndb/block_recode.h"
 #include "pst/util/aligned_bytes.h"
 #include "pst/util/system_file.h"
 
@@ -47,6 +50,11 @@ public:
     // Writes bytes at an offset. Each call below throws pst::Error(WriteFailed) when an earlier
     // write could not be done.
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // A block as another file stores it and what follows it (padding and trailer), re-encoded
+    // as `recode` says before it reaches the file: by the writing thread, where the block goes
+    // out whole with a buffer, else here.
+    void writeRecoded(std::uint64_t offset, std::span<const std::uint8_t> stored,
+                      std::span<const std::uint8_t> tail, const BlockRecode& recode);
     // No write before `offset` is to come until the file is finished: a place to cut the buffer.
     void settledBefore(std::uint64_t offset);
     // Grows the file with zeros (sparse where the OS can). Throws pst::Error(InvalidArgument)
@@ -62,11 +70,18 @@ private:
         std::uint64_t offset = 0;
         std::vector<std::uint8_t> bytes;
     };
-    // A buffer's bytes, from an aligned offset, and the writes that came while it filled to
-    // places before it: those are written after it, in the order they came.
+    struct PendingRecode {
+        std::uint64_t offset = 0;
+        std::uint64_t end = 0;  // past the block's trailer
+        BlockRecode recode;
+    };
+    // A buffer's bytes, from an aligned offset, the blocks in them still to be re-encoded, and
+    // the writes that came while it filled to places before it: those are written after it, in
+    // the order they came.
     struct Chunk {
         std::uint64_t offset = 0;
         util::AlignedBytes bytes;
+        std::vector<PendingRecode> recodes;
         std::vector<Patch> patches;
     };
 
@@ -76,13 +91,15 @@ private:
     void patch(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     void append(std::span<const std::uint8_t> bytes);
     void appendZeros(std::uint64_t count);
+    // Re-encodes now the blocks of the buffer still to be that lie in [start, end).
+    void recodeNow(std::uint64_t start, std::uint64_t end);
     void makeRoom();
     // Queues the buffer's bytes before `cut` for the writing thread; those from the aligned
     // offset at or below `cut` on stay in the buffer.
     void handOver(std::uint64_t cut);
     void drain();  // waits until the writing thread has written every queued chunk
     void writeChunks();
-    void writeChunk(const Chunk& chunk);
+    void writeChunk(Chunk& chunk);
     void writeThrough(std::uint64_t offset, std::span<const std::uint8_t> bytes, bool bypass);
     void throwIfFailed();
     void stopWriting();
@@ -100,7 +117,8 @@ private:
     util::AlignedBytes buffer_;
     std::uint64_t bufferOffset_ = 0;  // file offset of the buffer's first byte, aligned
     std::uint64_t settled_ = 0;       // what settledBefore() said last
-    std::vector<Patch> patches_;      // to go with the buffer
+    std::vector<PendingRecode> recodes_;  // in the buffer, by offset
+    std::vector<Patch> patches_;          // to go with the buffer
     std::size_t patchBytes_ = 0;
 
     std::mutex mutex_;

@@ -12,6 +12,8 @@
 namespace pst::ndb {
 
 constexpr std::size_t trailerSize(bool unicode) { return unicode ? 16 : 12; }
+// Where the CRC lies in a trailer.
+constexpr std::size_t trailerCrcOffset(bool unicode) { return unicode ? 4 : 8; }
 
 // What follows the two bytes of the block's or the page's own.
 struct TrailerTail {

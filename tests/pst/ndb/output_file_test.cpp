@@ -18,10 +18,11 @@ std::vector<std::uint8_t> contentsOf(const std::string& path) {
 }
 
 // A writer's pattern: mostly forward, now and then back into what was just written (a map page
-// at the start of the stretch the bytes filled) or far back, in writes small and large, with a
-// place settled now and then (which later writes may still go before). The file holds what the
-// same writes give in memory, last write winning, however the buffer cut them, whether the
-// buffers bypass the system's cache or go through it.
+// at the start of the stretch the bytes filled) or far back, in writes small and large, some of
+// them blocks to be re-encoded on their way out, with a place settled now and then (which later
+// writes may still go before). The file holds what the same writes give in memory, last write
+// winning and each block re-encoded where it was written, however the buffer cut them, whether
+// the buffers bypass the system's cache or go through it.
 TEST(OutputFile, HoldsWhatTheWritesGaveInTheirOrder) {
     for (const auto caching : {OutputFile::Caching::BypassWherePossible, OutputFile::Caching::ThroughCache}) {
         for (const unsigned seed : {1u, 2u, 3u}) {
@@ -49,7 +50,16 @@ TEST(OutputFile, HoldsWhatTheWritesGaveInTheirOrder) {
                         default: break;
                     }
                     at -= at % 64;
-                    file.write(at, bytes);
+                    if (random() % 6 == 0 && bytes.size() >= 64) {
+                        const BlockRecode recode{CryptMethod::Permute, random(), CryptMethod::Cyclic, random(),
+                                                 static_cast<std::uint32_t>(bytes.size() - 16),
+                                                 static_cast<std::uint32_t>(bytes.size() - 12)};
+                        const auto stored = std::span(bytes).first(recode.storedSize);
+                        file.writeRecoded(at, stored, std::span(bytes).subspan(stored.size()), recode);
+                        recodeBlock(bytes, recode);
+                    } else {
+                        file.write(at, bytes);
+                    }
                     if (expected.size() < at + bytes.size()) expected.resize(at + bytes.size());
                     std::copy(bytes.begin(), bytes.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
                     end = std::max<std::uint64_t>(end, at + bytes.size());
