@@ -3,7 +3,7 @@
 #
 #   bench/split.sh [STORE.pst] [--pairs N] [--size-mb M] [--work DIR] [--build DIR] [--no-build]
 #                  [--readpst] [--tools "cp convert single separate date sender size ansi check"]
-#                  [--quoravel PATH] [--before PATH]
+#                  [--quoravel PATH] [--before PATH] [--cpus LIST]
 #
 # Without STORE.pst it takes (or makes, as run.sh does) the generated 100000-item store in the
 # work folder. Each round runs, one after the other and each after a sync: cp of the store and
@@ -17,9 +17,10 @@
 # the median processor time (user and system; it moves less than wall time on a busy machine)
 # and the peak resident memory. --quoravel times another executable; --before PATH times a second
 # one (an earlier build) right after each run of the first, as "TOOL-before", so that the two
-# meet the same load. Last it checks the outputs of the splits of the last round: every
-# output passes `quoravel check` and pffinfo, and the outputs of each split together hold as
-# many items as the source.
+# meet the same load. --cpus LIST runs every tool on those processors only (taskset -c), as on
+# a machine of that many cores where this one has more. Last it checks the outputs of the
+# splits of the last round: every output passes `quoravel check` and pffinfo, and the outputs
+# of each split together hold as many items as the source.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +33,7 @@ build_tools=yes
 with_readpst=no
 quoravel=""
 before=""
+cpus=""
 tools="cp convert single separate date sender size"
 
 while [ $# -gt 0 ]; do
@@ -45,7 +47,8 @@ while [ $# -gt 0 ]; do
         --quoravel) quoravel=$2; shift 2 ;;
         --before) before=$2; shift 2 ;;
         --tools) tools=$2; shift 2 ;;
-        -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+        --cpus) cpus=$2; shift 2 ;;
+        -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
         -*) echo "split.sh: unknown option $1" >&2; exit 2 ;;
         *) store=$1; shift ;;
     esac
@@ -79,7 +82,9 @@ measure() {
     rm -rf "$out"; mkdir -p "$out"
     sync
     local timing="$work/split-time.txt"
-    if ! /usr/bin/time -o "$timing" -f "%e %M %U %S" "$@" >"$work/split-log-$name.txt" 2>&1; then
+    local pinned=()
+    [ -n "$cpus" ] && pinned=(taskset -c "$cpus")
+    if ! "${pinned[@]}" /usr/bin/time -o "$timing" -f "%e %M %U %S" "$@" >"$work/split-log-$name.txt" 2>&1; then
         echo "split.sh: $name failed in round $round (see $work/split-log-$name.txt)" >&2
         exit 1
     fi
@@ -88,7 +93,7 @@ measure() {
         shift
         rm -rf "$out"; mkdir -p "$out"
         sync
-        /usr/bin/time -o "$timing" -f "%e %M %U %S" "$before" "$@" >"$work/split-log-$name-before.txt" 2>&1 ||
+        "${pinned[@]}" /usr/bin/time -o "$timing" -f "%e %M %U %S" "$before" "$@" >"$work/split-log-$name-before.txt" 2>&1 ||
             { echo "split.sh: $name-before failed in round $round" >&2; exit 1; }
         echo "$round $name-before $(tail -1 "$timing")" | tee -a "$results"
     fi

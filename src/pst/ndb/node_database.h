@@ -164,7 +164,8 @@ private:
     std::unique_ptr<LruCache<BTreePage>> pages_;
     // The pages of the last descent of each B-tree (NBT, BBT), root first, each with the range
     // of keys below it: [low, high).
-    struct LastDescent {
+    // A cache line of its own for each: the prefetching thread's lie beside the reader's.
+    struct alignas(64) LastDescent {
         struct Step {
             std::shared_ptr<const BTreePage> page;
             std::uint64_t low = 0;

@@ -3,14 +3,15 @@
 // copy and its read-ahead thread share). A waiter spins a little before it sleeps, and the
 // holder wakes a sleeper only when there is one. A std::mutex sleeps at once: on a virtual
 // machine the system calls of the sleep and of the wake-up cost a hundred times the section.
-// Meets the standard's Lockable, so std::lock_guard takes it.
+// Meets the standard's Lockable, so std::lock_guard takes it. It has a cache line of its own, so
+// that a thread that takes it does not take the line of what another thread is working on.
 
 #include <atomic>
 #include <cstdint>
 
 namespace pst::util {
 
-class ShortLock {
+class alignas(64) ShortLock {
 public:
     void lock() {
         std::uint32_t free = 0;
