@@ -179,18 +179,19 @@ Bid FileWriter::writeBlock(std::span<const std::uint8_t> data) {
     return storeBlock(recoded_, bid);
 }
 
-Bid FileWriter::copyStoredBlock(const StoredBlock& stored, CryptMethod sourceCrypt, Bid sourceBid) {
+Bid FileWriter::copyStoredBlock(std::span<const std::uint8_t> stored, std::uint32_t crc, CryptMethod sourceCrypt,
+                                Bid sourceBid) {
     requireOpen();
-    if (stored.bytes.size() > format_.maxBlockData()) {
-        throw Error(Status::InvalidArgument, "A stored block of " + std::to_string(stored.bytes.size()) +
+    if (stored.size() > format_.maxBlockData()) {
+        throw Error(Status::InvalidArgument, "A stored block of " + std::to_string(stored.size()) +
                                                  " bytes does not fit in a block of this file");
     }
     const Bid bid = newBid(false);
     // The cyclic encoding is keyed by the BID, which changes; the others can be kept as they
     // are, and so can their CRC.
-    if (sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic) return storeBlock(stored.bytes, bid, stored.crc);
+    if (sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic) return storeBlock(stored, bid, crc);
     const BlockRecode recode{sourceCrypt, sourceBid, crypt_, bid};
-    return storeBlock(stored.bytes, bid, 0, &recode);
+    return storeBlock(stored, bid, 0, &recode);
 }
 
 Bid FileWriter::writeInternalBlock(const std::vector<std::uint8_t>& body) {
@@ -302,10 +303,14 @@ FileWriter::CopiedBlocks FileWriter::copyDataBlocks(const Node& source) {
     const NodeDatabase& db = *source.database();
     const auto crypt = static_cast<CryptMethod>(db.cryptMethod());
     CopiedBlocks copied;
+    copied.sizes.reserve(source.dataBlockIds().size());
+    copied.leaves.reserve(source.dataBlockIds().size());
     for (const Bid bid : source.dataBlockIds()) {
-        const auto stored = db.readRawBlock(bid);
-        copied.sizes.push_back(stored->bytes.size());
-        copied.leaves.push_back(copyStoredBlock(*stored, crypt, bid));
+        // Taken from where the source has it, most often what was read ahead, without a copy.
+        db.lendRawBlock(bid, [&](std::span<const std::uint8_t> stored, std::uint32_t crc) {
+            copied.sizes.push_back(stored.size());
+            copied.leaves.push_back(copyStoredBlock(stored, crc, crypt, bid));
+        });
     }
     return copied;
 }

@@ -59,7 +59,8 @@ public:
     Bid writeBlock(std::span<const std::uint8_t> data);
     // A data block as another file stores it (encoded with `sourceCrypt` under `sourceBid`),
     // kept as it is when both files encode alike and re-encoded otherwise.
-    Bid copyStoredBlock(const StoredBlock& stored, CryptMethod sourceCrypt, Bid sourceBid);
+    Bid copyStoredBlock(std::span<const std::uint8_t> stored, std::uint32_t crc, CryptMethod sourceCrypt,
+                        Bid sourceBid);
 
     // Node data of any size, cut into full blocks under an XBLOCK or XXBLOCK when it needs more
     // than one. Returns the BID the node refers to.

@@ -399,10 +399,14 @@ std::vector<std::uint8_t> NodeDatabase::readLargeStored(const BlockEntry& entry)
     return stored;
 }
 
-std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry, std::uint32_t* crc) const {
+void NodeDatabase::requireBlockSize(const BlockEntry& entry) const {
     if (entry.size > ndb::maxBlockData(unicode())) {
         damaged("block " + hex(entry.bid) + " at offset " + hex(entry.offset) + " is larger than a block can be");
     }
+}
+
+std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry, std::uint32_t* crc) const {
+    requireBlockSize(entry);
     std::vector<std::uint8_t> stored = blockReads_->read(entry.offset, blockStoredSize(entry.size, unicode()));
     checkBlock(stored, unicode(), entry);
     if (crc) *crc = trailerCrc(stored, unicode());
@@ -444,6 +448,27 @@ NodeDatabase::SharedStored NodeDatabase::readRawBlock(Bid bid) const {
     auto block = std::make_shared<StoredBlock>();
     block->bytes = readStored(requireBlock(bid), &block->crc);
     return block;
+}
+
+void NodeDatabase::lendRawBlock(Bid bid, const RawBlockUse& use) const {
+    if (largePages()) {
+        throw Error(Status::Unsupported, "Blocks of a file with 4 KiB pages are not copied as stored");
+    }
+    if (const auto cached = storedBlocks_->find(bidKey(bid))) {
+        use(cached->bytes, cached->crc);
+        return;
+    }
+    const BlockEntry entry = requireBlock(bid);
+    requireBlockSize(entry);
+    const bool lent = blockReads_->lend(entry.offset, blockStoredSize(entry.size, unicode()),
+                                        [&](std::span<const std::uint8_t> stored) {
+                                            const auto data = checkBlock(stored, unicode(), entry);
+                                            use(data, trailerCrc(stored, unicode()));
+                                        });
+    if (lent) return;
+    StoredBlock block;
+    block.bytes = readStored(entry, &block.crc);
+    use(block.bytes, block.crc);
 }
 
 // The data blocks of a node in order, and the node's size. Every listed block was named by a

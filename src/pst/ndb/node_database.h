@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "pst/ndb/block.h"
@@ -117,6 +118,10 @@ public:
     // read decoded a little earlier is not read again: its stored bytes are kept for a while, so
     // that a copy reads and checks each block of a message once.
     std::shared_ptr<const StoredBlock> readRawBlock(Bid bid) const;
+    // The same, lent to `use` without a copy where it can be (the stored blocks kept, the stretches
+    // read ahead): its bytes as stored and their CRC, valid while `use` runs.
+    using RawBlockUse = std::function<void(std::span<const std::uint8_t> stored, std::uint32_t crc)>;
+    void lendRawBlock(Bid bid, const RawBlockUse& use) const;
     void forEachBlock(const std::function<void(const BlockEntry&)>& visit) const;  // walks the BBT
 
     // Cache figures, for measuring.
@@ -147,6 +152,7 @@ private:
     BlockEntry requireBlock(Bid bid) const;
     SharedBytes loadBlock(Bid bid) const;  // checked; data blocks decoded
     std::vector<std::uint8_t> readStored(const BlockEntry& entry, std::uint32_t* crc = nullptr) const;
+    void requireBlockSize(const BlockEntry& entry) const;
     std::vector<std::uint8_t> readLargeStored(const BlockEntry& entry) const;  // checked, still compressed
     Node makeNode(Nid nid, Nid parent, Bid dataBid, Bid subnodeBid) const;
     std::vector<Bid> dataLeaves(Bid bid, std::uint64_t& size) const;

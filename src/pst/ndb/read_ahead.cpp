@@ -100,6 +100,16 @@ std::size_t ReadAhead::fromChunks(std::uint64_t offset, std::size_t size, Take t
     return done;
 }
 
+bool ReadAhead::lend(std::uint64_t offset, std::size_t size,
+                     const std::function<void(std::span<const std::uint8_t>)>& use) {
+    std::lock_guard ring(ringLock_);
+    const auto ahead = readAhead_.find(offset, size);
+    if (ahead.empty()) return false;
+    nextExpected_.store(offset + size, std::memory_order_relaxed);
+    use(ahead);
+    return true;
+}
+
 void ReadAhead::read(std::uint64_t offset, std::span<std::uint8_t> out) {
     std::size_t at = 0;
     const std::size_t done = fromChunks(offset, out.size(), [&](std::span<const std::uint8_t> bytes) {

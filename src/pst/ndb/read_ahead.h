@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -48,6 +49,11 @@ public:
     // read so need its room (8 MB hold them). For a thread that reads ahead of the readers:
     // they are not held up while it reads. One such thread at a time.
     void readAhead(std::uint64_t start, std::uint64_t end);
+
+    // Hands `use` the bytes of [offset, offset + size) without copying them where a stretch read
+    // ahead holds them all, keeping the stretch for as long as `use` runs (the read-ahead thread
+    // waits meanwhile). Returns false, calling nothing, where none does.
+    bool lend(std::uint64_t offset, std::size_t size, const std::function<void(std::span<const std::uint8_t>)>& use);
 
     // As FileReader::read.
     void read(std::uint64_t offset, std::span<std::uint8_t> out);

@@ -232,7 +232,7 @@ TEST(NdbWriterLayout, CopiedStoredBlocksReadBackDecoded) {
         {
             FileWriter writer(path, {true, crypt, 0});
             writer.putNode(kNidMessageStore,
-                           writer.copyStoredBlock(*stored, static_cast<CryptMethod>(source->cryptMethod()), sourceBid),
+                           writer.copyStoredBlock(stored->bytes, stored->crc, static_cast<CryptMethod>(source->cryptMethod()), sourceBid),
                            0, 0);
             writer.close();
         }
