@@ -7,7 +7,9 @@
 // that a thread that takes it does not take the line of what another thread is working on.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace pst::util {
 
@@ -22,7 +24,10 @@ public:
         return state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire);
     }
     void unlock() {
-        if (state_.exchange(kFree, std::memory_order_release) == kHeldWithSleepers) state_.notify_one();
+        if (state_.exchange(kFree, std::memory_order_release) == kHeldWithSleepers) {
+            std::lock_guard sleep(sleepMutex_);
+            woken_.notify_one();
+        }
     }
 
 private:
@@ -46,11 +51,16 @@ private:
                 state_.compare_exchange_weak(free, kHeld, std::memory_order_acquire))
                 return;
         }
-        while (state_.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
-            state_.wait(kHeldWithSleepers, std::memory_order_relaxed);
+        // Marked and gone to sleep under sleepMutex_, which the holder takes to wake a sleeper:
+        // no wake-up falls between the two. (Not std::atomic::wait, which in some C++ libraries
+        // of Windows may miss a wake-up.)
+        std::unique_lock sleep(sleepMutex_);
+        while (state_.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree) woken_.wait(sleep);
     }
 
     std::atomic<std::uint32_t> state_{kFree};
+    std::mutex sleepMutex_;
+    std::condition_variable woken_;
 };
 
 }  // namespace pst::util
