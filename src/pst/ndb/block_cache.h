@@ -148,6 +148,4 @@ private:
     std::uint32_t tail_ = kNone;        // least recently used
 };
 
-using BlockCache = LruCache<std::vector<std::uint8_t>>;
-
 }  // namespace pst::ndb

@@ -179,19 +179,20 @@ Bid FileWriter::writeBlock(std::span<const std::uint8_t> data) {
     return storeBlock(recoded_, bid);
 }
 
-Bid FileWriter::copyStoredBlock(std::span<const std::uint8_t> stored, std::uint32_t crc, CryptMethod sourceCrypt,
-                                Bid sourceBid) {
+Bid FileWriter::copyStoredBlock(const NodeDatabase::LentBlock& block, CryptMethod sourceCrypt, Bid sourceBid) {
     requireOpen();
-    if (stored.size() > format_.maxBlockData()) {
-        throw Error(Status::InvalidArgument, "A stored block of " + std::to_string(stored.size()) +
+    if (block.bytes.size() > format_.maxBlockData()) {
+        throw Error(Status::InvalidArgument, "A stored block of " + std::to_string(block.bytes.size()) +
                                                  " bytes does not fit in a block of this file");
     }
     const Bid bid = newBid(false);
     // The cyclic encoding is keyed by the BID, which changes; the others can be kept as they
     // are, and so can their CRC.
-    if (sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic) return storeBlock(stored, bid, crc);
-    const BlockRecode recode{sourceCrypt, sourceBid, crypt_, bid};
-    return storeBlock(stored, bid, 0, &recode);
+    if (block.asStored && sourceCrypt == crypt_ && crypt_ != CryptMethod::Cyclic) {
+        return storeBlock(block.bytes, bid, block.storedCrc);
+    }
+    const BlockRecode recode{block.asStored ? sourceCrypt : CryptMethod::None, sourceBid, crypt_, bid};
+    return storeBlock(block.bytes, bid, 0, &recode);
 }
 
 Bid FileWriter::writeInternalBlock(const std::vector<std::uint8_t>& body) {
@@ -306,10 +307,10 @@ FileWriter::CopiedBlocks FileWriter::copyDataBlocks(const Node& source) {
     copied.sizes.reserve(source.dataBlockIds().size());
     copied.leaves.reserve(source.dataBlockIds().size());
     for (const Bid bid : source.dataBlockIds()) {
-        // Taken from where the source has it, most often what was read ahead, without a copy.
-        db.lendRawBlock(bid, [&](std::span<const std::uint8_t> stored, std::uint32_t crc) {
-            copied.sizes.push_back(stored.size());
-            copied.leaves.push_back(copyStoredBlock(stored, crc, crypt, bid));
+        // Taken from where the source has it (read for the message's check, or ahead), without a copy.
+        db.lendBlock(bid, [&](const NodeDatabase::LentBlock& block) {
+            copied.sizes.push_back(block.bytes.size());
+            copied.leaves.push_back(copyStoredBlock(block, crypt, bid));
         });
     }
     return copied;

@@ -57,10 +57,10 @@ public:
 
     // One data block, encoded with the file's encoding (at most format().maxBlockData() bytes).
     Bid writeBlock(std::span<const std::uint8_t> data);
-    // A data block as another file stores it (encoded with `sourceCrypt` under `sourceBid`),
-    // kept as it is when both files encode alike and re-encoded otherwise.
-    Bid copyStoredBlock(std::span<const std::uint8_t> stored, std::uint32_t crc, CryptMethod sourceCrypt,
-                        Bid sourceBid);
+    // A data block of another file (which encodes with `sourceCrypt`, under `sourceBid`), lent as
+    // it stores it or decoded: kept as it is when it is stored as this file would store it, else
+    // re-encoded, and given its CRC, on its way out.
+    Bid copyStoredBlock(const NodeDatabase::LentBlock& block, CryptMethod sourceCrypt, Bid sourceBid);
 
     // Node data of any size, cut into full blocks under an XBLOCK or XXBLOCK when it needs more
     // than one. Returns the BID the node refers to.

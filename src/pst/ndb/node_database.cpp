@@ -26,9 +26,9 @@ std::size_t treeIndex(std::uint8_t pageType) {
     return pageType == static_cast<std::uint8_t>(PageType::BlockBTree) ? 1 : 0;
 }
 
+// Enough for the blocks of the B-trees' neighbours and of the heaps and tables of the messages a
+// copy has opened but not yet copied.
 constexpr std::size_t kBlockCacheBytes = 8u << 20;
-// Enough for the stored bytes of the data blocks a message's heaps and tables take.
-constexpr std::size_t kStoredBlockCacheBytes = 4u << 20;
 // Counted as the pages' size on disk: about half of what they take parsed. Enough for most
 // of both B-trees of a store of a few GB, whose folders' copies each walk much of the BBT again.
 constexpr std::size_t kPageCacheBytes = 16u << 20;
@@ -135,8 +135,7 @@ NodeDatabase::NodeDatabase(std::unique_ptr<FileReader> file, const Header& heade
       blockReads_(std::make_unique<ReadAhead>(*file_, ReadAhead::kGrowingChunks)),
       pageReads_{std::make_unique<ReadAhead>(*file_), std::make_unique<ReadAhead>(*file_)},
       header_(header),
-      blocks_(std::make_unique<BlockCache>(kBlockCacheBytes)),
-      storedBlocks_(std::make_unique<LruCache<StoredBlock>>(kStoredBlockCacheBytes)),
+      blocks_(std::make_unique<LruCache<LoadedBlock>>(kBlockCacheBytes)),
       pages_(std::make_unique<LruCache<BTreePage>>(kPageCacheBytes)),
       prefetch_(std::make_unique<NodePrefetch>([this](Nid nid) { return readAhead(nid); })) {}
 
@@ -149,7 +148,6 @@ std::shared_ptr<NodeDatabase> NodeDatabase::open(const std::filesystem::path& pa
 std::shared_ptr<NodeDatabase> NodeDatabase::openForReading(const std::filesystem::path& path, BlockFinder findBlock) {
     auto db = open(path);
     db->lentBlocks_ = std::move(findBlock);
-    db->keepStored_ = false;
     return db;
 }
 
@@ -414,28 +412,23 @@ std::vector<std::uint8_t> NodeDatabase::readStored(const BlockEntry& entry, std:
     return stored;
 }
 
-NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
+std::shared_ptr<const NodeDatabase::LoadedBlock> NodeDatabase::loadedBlock(Bid bid) const {
     if (auto cached = blocks_->find(bidKey(bid))) return cached;
     const BlockEntry entry = requireBlock(bid);
-    std::shared_ptr<std::vector<std::uint8_t>> bytes;
-    if (largePages()) {
-        bytes = std::make_shared<std::vector<std::uint8_t>>(readLargeStored(entry));
-    } else {
-        StoredBlock stored;
-        stored.bytes = readStored(entry, &stored.crc);
-        if (bidIsInternal(bid) || !keepStored_) {
-            bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(stored.bytes));
-        } else {
-            // Kept as stored too: a copy that takes the block over then neither reads nor checks it again.
-            bytes = std::make_shared<std::vector<std::uint8_t>>(stored.bytes);
-            storedBlocks_->insert(bidKey(bid), std::make_shared<const StoredBlock>(std::move(stored)), bytes->size());
-        }
-    }
+    auto block = std::make_shared<LoadedBlock>();
+    block->bytes = largePages() ? readLargeStored(entry) : readStored(entry, &block->storedCrc);
     // A writer compresses first and encodes what it stores, so reading goes the other way.
-    if (!bidIsInternal(bid)) decodeBlock(*bytes, static_cast<CryptMethod>(cryptMethod()), entry.bid);
-    if (largePages() && entry.compressed()) *bytes = inflateBlock(*bytes, entry);
-    blocks_->insert(bidKey(bid), bytes, bytes->size());
-    return bytes;
+    if (!bidIsInternal(bid)) decodeBlock(block->bytes, static_cast<CryptMethod>(cryptMethod()), entry.bid);
+    if (largePages() && entry.compressed()) block->bytes = inflateBlock(block->bytes, entry);
+    const std::size_t cost = block->bytes.size();
+    blocks_->insert(bidKey(bid), block, cost);
+    return block;
+}
+
+NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
+    auto block = loadedBlock(bid);
+    const auto* bytes = &block->bytes;
+    return {std::move(block), bytes};  // shares the cached block's ownership
 }
 
 std::vector<std::uint8_t> NodeDatabase::readBlock(Bid bid) const { return *loadBlock(bid); }
@@ -444,18 +437,17 @@ NodeDatabase::SharedStored NodeDatabase::readRawBlock(Bid bid) const {
     if (largePages()) {
         throw Error(Status::Unsupported, "Blocks of a file with 4 KiB pages are not copied as stored");
     }
-    if (auto cached = storedBlocks_->find(bidKey(bid))) return cached;
     auto block = std::make_shared<StoredBlock>();
     block->bytes = readStored(requireBlock(bid), &block->crc);
     return block;
 }
 
-void NodeDatabase::lendRawBlock(Bid bid, const RawBlockUse& use) const {
+void NodeDatabase::lendBlock(Bid bid, const LentBlockUse& use) const {
     if (largePages()) {
         throw Error(Status::Unsupported, "Blocks of a file with 4 KiB pages are not copied as stored");
     }
-    if (const auto cached = storedBlocks_->find(bidKey(bid))) {
-        use(cached->bytes, cached->crc);
+    if (const auto cached = bidIsInternal(bid) ? nullptr : blocks_->find(bidKey(bid))) {
+        use({cached->bytes, false, cached->storedCrc});
         return;
     }
     const BlockEntry entry = requireBlock(bid);
@@ -463,12 +455,12 @@ void NodeDatabase::lendRawBlock(Bid bid, const RawBlockUse& use) const {
     const bool lent = blockReads_->lend(entry.offset, blockStoredSize(entry.size, unicode()),
                                         [&](std::span<const std::uint8_t> stored) {
                                             const auto data = checkBlock(stored, unicode(), entry);
-                                            use(data, trailerCrc(stored, unicode()));
+                                            use({data, true, trailerCrc(stored, unicode())});
                                         });
     if (lent) return;
     StoredBlock block;
     block.bytes = readStored(entry, &block.crc);
-    use(block.bytes, block.crc);
+    use({block.bytes, true, block.crc});
 }
 
 // The data blocks of a node in order, and the node's size. Every listed block was named by a

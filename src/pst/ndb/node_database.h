@@ -85,8 +85,7 @@ public:
     static std::shared_ptr<NodeDatabase> open(std::unique_ptr<FileReader> file);
     // For a reader that walks the B-trees itself and copies nothing (the integrity check): blocks
     // are found through `findBlock`, so the BBT's pages are neither read nor cached a second
-    // time, and data blocks are not kept as stored for a copy. `findBlock` must outlive the
-    // database.
+    // time. `findBlock` must outlive the database.
     using BlockFinder = std::function<std::optional<BlockEntry>(Bid bid)>;
     static std::shared_ptr<NodeDatabase> openForReading(const std::filesystem::path& path, BlockFinder findBlock);
     ~NodeDatabase();
@@ -114,14 +113,19 @@ public:
     std::optional<BlockEntry> findBlock(Bid bid) const;  // the BBT entry of a block
     std::vector<std::uint8_t> readBlock(Bid bid) const;  // a block's data: decoded when a data block
     // As stored: still encoded, no trailer. Only for files with 512-byte pages, whose blocks a
-    // writer can take over (throws pst::Error(Unsupported) for the 4 KiB layout). A data block
-    // read decoded a little earlier is not read again: its stored bytes are kept for a while, so
-    // that a copy reads and checks each block of a message once.
+    // writer can take over (throws pst::Error(Unsupported) for the 4 KiB layout).
     std::shared_ptr<const StoredBlock> readRawBlock(Bid bid) const;
-    // The same, lent to `use` without a copy where it can be (the stored blocks kept, the stretches
-    // read ahead): its bytes as stored and their CRC, valid while `use` runs.
-    using RawBlockUse = std::function<void(std::span<const std::uint8_t> stored, std::uint32_t crc)>;
-    void lendRawBlock(Bid bid, const RawBlockUse& use) const;
+    // A data block for a writer to take over, lent to `use` (valid while it runs) without a copy
+    // where the database has it: decoded, when it was read a little earlier (so that a copy
+    // reads and checks each block of a message once), else as stored, from what was read ahead.
+    // Only for files with 512-byte pages, as readRawBlock.
+    struct LentBlock {
+        std::span<const std::uint8_t> bytes;
+        bool asStored = true;         // else decoded
+        std::uint32_t storedCrc = 0;  // what its trailer holds for the bytes as stored
+    };
+    using LentBlockUse = std::function<void(const LentBlock& block)>;
+    void lendBlock(Bid bid, const LentBlockUse& use) const;
     void forEachBlock(const std::function<void(const BlockEntry&)>& visit) const;  // walks the BBT
 
     // Cache figures, for measuring.
@@ -132,6 +136,12 @@ private:
     friend class Node;
     using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
     using SharedStored = std::shared_ptr<const StoredBlock>;
+    // A block as the cache keeps it: checked, decoded when a data block, with its trailer's CRC.
+    struct LoadedBlock {
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t storedCrc = 0;
+    };
+    std::shared_ptr<const LoadedBlock> loadedBlock(Bid bid) const;
 
     NodeDatabase(std::unique_ptr<FileReader> file, const Header& header);
 
@@ -165,8 +175,7 @@ private:
     // pages (which a copy's look-ups alternate with): a read-ahead for each tree, NBT then BBT.
     std::array<std::unique_ptr<ReadAhead>, 2> pageReads_;
     Header header_;
-    std::unique_ptr<LruCache<std::vector<std::uint8_t>>> blocks_;
-    std::unique_ptr<LruCache<StoredBlock>> storedBlocks_;  // data blocks as stored, by BID
+    std::unique_ptr<LruCache<LoadedBlock>> blocks_;
     std::unique_ptr<LruCache<BTreePage>> pages_;
     // The pages of the last descent of each B-tree (NBT, BBT), root first, each with the range
     // of keys below it: [low, high).
@@ -187,7 +196,6 @@ private:
     std::shared_ptr<const BTreePage> descend(LastDescent& last, Bref root, std::uint8_t pageType, std::uint64_t key,
                                              LastDescent::Step from, std::size_t held) const;
     BlockFinder lentBlocks_;  // when set, found in place of the BBT
-    bool keepStored_ = true;  // data blocks read are kept as stored too, for a copy
     std::unique_ptr<NodePrefetch> prefetch_;  // last: its thread uses the members above
 };
 

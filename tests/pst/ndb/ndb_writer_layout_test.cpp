@@ -215,28 +215,33 @@ TEST(NdbWriterLayout, RefusesWhatNoBlockOrTreeCanHold) {
     EXPECT_THROW(writer.writeBlock(patterned(8, 1)), pst::Error);
 }
 
-// Blocks copied as another file stores them read back as that file's data, whatever the two
-// encodings (the cyclic one is keyed by the BID, so it is never kept as it was).
+// Blocks taken over from another file, lent as it stores them or decoded, read back as that
+// file's data whatever the two encodings (the cyclic one is keyed by the BID, so it is never kept
+// as it was).
 TEST(NdbWriterLayout, CopiedStoredBlocksReadBackDecoded) {
     const auto source = NodeDatabase::open(test_support::SamplePath("pstsdk-sample1.pst"));
     const Bid sourceBid = source->node(kNidMessageStore).dataBid();
     const auto decoded = source->readBlock(sourceBid);
-    const auto stored = source->readRawBlock(sourceBid);  // kept from the decoded read
-    const auto fresh = NodeDatabase::open(test_support::SamplePath("pstsdk-sample1.pst"))->readRawBlock(sourceBid);
-    EXPECT_EQ(stored->bytes, fresh->bytes);
-    EXPECT_EQ(stored->crc, fresh->crc);
-    for (const CryptMethod crypt : {CryptMethod::None, CryptMethod::Permute, CryptMethod::Cyclic}) {
-        SCOPED_TRACE(static_cast<int>(crypt));
-        ScratchFolder dir;
-        const auto path = dir.file("copy.pst");
-        {
-            FileWriter writer(path, {true, crypt, 0});
-            writer.putNode(kNidMessageStore,
-                           writer.copyStoredBlock(stored->bytes, stored->crc, static_cast<CryptMethod>(source->cryptMethod()), sourceBid),
-                           0, 0);
-            writer.close();
+    const auto stored = source->readRawBlock(sourceBid);
+    const auto sourceCrypt = static_cast<CryptMethod>(source->cryptMethod());
+    std::vector<NodeDatabase::LentBlock> lent;
+    source->lendBlock(sourceBid, [&](const NodeDatabase::LentBlock& block) { lent.push_back(block); });
+    ASSERT_EQ(lent.size(), 1u);
+    EXPECT_FALSE(lent[0].asStored);  // read decoded just before
+    EXPECT_EQ(lent[0].storedCrc, stored->crc);
+    const NodeDatabase::LentBlock forms[] = {{stored->bytes, true, stored->crc}, {decoded, false, stored->crc}};
+    for (const auto& form : forms) {
+        for (const CryptMethod crypt : {CryptMethod::None, CryptMethod::Permute, CryptMethod::Cyclic}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(crypt)) + (form.asStored ? " as stored" : " decoded"));
+            ScratchFolder dir;
+            const auto path = dir.file("copy.pst");
+            {
+                FileWriter writer(path, {true, crypt, 0});
+                writer.putNode(kNidMessageStore, writer.copyStoredBlock(form, sourceCrypt, sourceBid), 0, 0);
+                writer.close();
+            }
+            EXPECT_EQ(NodeDatabase::open(path)->node(kNidMessageStore).read(), decoded);
         }
-        EXPECT_EQ(NodeDatabase::open(path)->node(kNidMessageStore).read(), decoded);
     }
 }
 
