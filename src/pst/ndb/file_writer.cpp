@@ -110,7 +110,8 @@ Bid FileWriter::storeBlock(std::span<const std::uint8_t> stored, Bid bid, std::u
     if (recode) {
         BlockRecode placed = *recode;
         placed.storedSize = size;
-        placed.crcAt = static_cast<std::uint32_t>(footprint - format_.blockTrailerSize() + trailerCrcOffset(format_.unicode));
+        const std::size_t trailerAt = footprint - format_.blockTrailerSize();
+        placed.crcAt = static_cast<std::uint32_t>(trailerAt + trailerCrcOffset(format_.unicode));
         file_.writeRecoded(ib, stored, padded, placed);
     } else {
         file_.write(ib, stored);

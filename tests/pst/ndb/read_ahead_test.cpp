@@ -161,6 +161,14 @@ TEST(ReadAhead, ServesReadsFromAStretchReadAhead) {
     EXPECT_GT(reads, 1u);
     ahead.readAhead(disk.size() - 100, disk.size() + 100);  // past the end: nothing read
     EXPECT_EQ(disk.reads, reads);
+    // Lent in place: what the stretch holds, and nothing for a read that runs past it.
+    std::vector<std::uint8_t> lent;
+    EXPECT_TRUE(ahead.lend(0x27000, 4096, [&](std::span<const std::uint8_t> bytes) {
+        lent.assign(bytes.begin(), bytes.end());
+    }));
+    EXPECT_EQ(lent, readAt(file, 0x27000, 4096));
+    EXPECT_FALSE(ahead.lend(0x27f00, 512, [](std::span<const std::uint8_t>) { ADD_FAILURE() << "lent past the stretch"; }));
+    EXPECT_EQ(disk.reads, reads);
 }
 
 }  // namespace
