@@ -433,19 +433,21 @@ NodeDatabase::SharedBytes NodeDatabase::loadBlock(Bid bid) const {
 
 std::vector<std::uint8_t> NodeDatabase::readBlock(Bid bid) const { return *loadBlock(bid); }
 
-NodeDatabase::SharedStored NodeDatabase::readRawBlock(Bid bid) const {
+void NodeDatabase::requireSmallPages() const {
     if (largePages()) {
         throw Error(Status::Unsupported, "Blocks of a file with 4 KiB pages are not copied as stored");
     }
+}
+
+NodeDatabase::SharedStored NodeDatabase::readRawBlock(Bid bid) const {
+    requireSmallPages();
     auto block = std::make_shared<StoredBlock>();
     block->bytes = readStored(requireBlock(bid), &block->crc);
     return block;
 }
 
 void NodeDatabase::lendBlock(Bid bid, const LentBlockUse& use) const {
-    if (largePages()) {
-        throw Error(Status::Unsupported, "Blocks of a file with 4 KiB pages are not copied as stored");
-    }
+    requireSmallPages();
     if (const auto cached = bidIsInternal(bid) ? nullptr : blocks_->find(bidKey(bid))) {
         use({cached->bytes, false, cached->storedCrc});
         return;

@@ -163,6 +163,7 @@ private:
     SharedBytes loadBlock(Bid bid) const;  // checked; data blocks decoded
     std::vector<std::uint8_t> readStored(const BlockEntry& entry, std::uint32_t* crc = nullptr) const;
     void requireBlockSize(const BlockEntry& entry) const;
+    void requireSmallPages() const;  // blocks are taken over as stored only from 512-byte layouts
     std::vector<std::uint8_t> readLargeStored(const BlockEntry& entry) const;  // checked, still compressed
     Node makeNode(Nid nid, Nid parent, Bid dataBid, Bid subnodeBid) const;
     std::vector<Bid> dataLeaves(Bid bid, std::uint64_t& size) const;
