@@ -36,7 +36,6 @@ public:
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return capacity_; }
     std::size_t room() const { return capacity_ - size_; }
-    bool empty() const { return size_ == 0; }
     std::uint8_t* data() { return bytes_.get(); }
     std::span<const std::uint8_t> bytes() const { return {bytes_.get(), size_}; }
 
